@@ -1,0 +1,15 @@
+#include "app/czechtranslation.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void LoadCzechTranslation(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QStringLiteral("qtbase_cs"), folder))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}

@@ -1,0 +1,71 @@
+#include "app/czechtranslation.h"
+#include "app/terminationsignals.h"
+#include "forms/globals.h"
+#include "forms/nastavenizorbel.h"
+#include "forms/xzorbel.h"
+#include "forms/zorbeloaplikaci.h"
+#include "platform/exceptiondisplay.h"
+#include "settings/settingsfile.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSessionManager>
+
+#include <memory>
+
+namespace {
+
+// Wayland lets no client place its windows or keep them on top; XWayland does.
+void preferX11OnWayland()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+#endif
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/images/zorbel16.png"));
+    icon.addFile(QStringLiteral(":/images/zorbel32.png"));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    preferX11OnWayland();
+    QApplication app(argc, argv);
+    try {
+        QApplication::setApplicationName(QStringLiteral("Zorbel"));
+        QApplication::setWindowIcon(applicationIcon());
+        LoadCzechTranslation(app);
+
+        const QString iniPath = SettingsFilePath();
+        auto clock = std::make_unique<TForm1>(iniPath);
+        Form1 = clock.get();
+        Form1->show();
+        auto about = std::make_unique<TForm3>();
+        Form3 = about.get();
+        auto dialog = std::make_unique<TForm7>(iniPath);
+        Form7 = dialog.get();
+
+        // Where the session ends or the system asks us to stop, the clock closes as
+        // if its window were closed, so the settings are saved.
+        TerminationSignals stopSignals;
+        QObject::connect(&stopSignals, &TerminationSignals::received, Form1, &TForm1::CloseUnattended);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, Form1,
+                         [](QSessionManager &) { Form1->CloseUnattended(); });
+
+        QApplication::exec();
+    } catch (const Exception &e) {
+        ShowException(e.Message);
+    } catch (const std::exception &e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "forms/clockrules.h"
+
+#include <Qt>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ClockRules {
+
+QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSeconds)
+{
+    QString text = QString::number(hour) + QLatin1Char(':');
+    if (minute < 10)
+        text += QLatin1Char('0');
+    text += QString::number(minute);
+    if (leadingZero && hour < 10)
+        text.prepend(QLatin1Char('0'));
+    if (showSeconds) {
+        text += QLatin1Char(':');
+        if (second < 10)
+            text += QLatin1Char('0');
+        text += QString::number(second);
+    }
+    return text;
+}
+
+TColor KeyColour(TColor current, TColor background, TColor font, bool transparent)
+{
+    TColor key = current;
+    if (background == clWhite)
+        key = font == clGray ? clSilver : clGray;
+    if (font == clWhite)
+        key = background == clGray ? clSilver : clGray;
+
+    // A key equal to the digits would make them vanish (and let every click fall
+    // through, so the menu could not be reached); one equal to an opaque
+    // background would cut the whole label out.
+    const auto collides = [&](TColor c) { return c == font || (!transparent && c == background); };
+    if (!collides(key))
+        return key;
+    for (TColor candidate : {clGray, clSilver, clWhite, clBlack})
+        if (!collides(candidate))
+            return candidate;
+    return key; // unreachable: three colours cannot block four candidates
+}
+
+int FontSizeAfterKey(int size, int qtKey, bool shift)
+{
+    const int step = shift ? 10 : 1;
+    if (size > 2 && qtKey == Qt::Key_PageDown)
+        size = std::max(2, size - step);
+    if (size < 600 && qtKey == Qt::Key_PageUp)
+        size += step;
+    return size;
+}
+
+int PositionFromPercent(int screenExtent, double percent)
+{
+    const long double product = static_cast<long double>(screenExtent) * percent * 0.01L;
+    // Far beyond any screen (a hand-edited 1E30, say) is as good as a million pixels
+    // off, and keeps the conversion to int defined.
+    const float clamped = std::clamp(static_cast<float>(product), -1e6f, 1e6f);
+    return static_cast<int>(std::trunc(clamped));
+}
+
+float PercentFromPosition(int position, int screenExtent)
+{
+    return static_cast<float>(static_cast<long double>(position) * 100.0f / screenExtent);
+}
+
+int MsToNextTick(const QDateTime &now)
+{
+    return 1000 - now.time().msec() + TickMarginMs;
+}
+
+bool IsEarlyTick(const QDateTime &now, qint64 shownSecond)
+{
+    return now.toSecsSinceEpoch() == shownSecond && now.time().msec() >= 500;
+}
+
+} // namespace ClockRules

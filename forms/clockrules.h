@@ -1,0 +1,44 @@
+#pragma once
+
+#include "forms/colors.h"
+
+#include <QDateTime>
+
+// The clock's arithmetic, kept apart from the window so each rule can be checked
+// on its own.
+namespace ClockRules {
+
+// The time text: H:MM, with "0" before a one-digit hour when leadingZero, and
+// ":SS" when showSeconds. There is no 12-hour form.
+QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSeconds);
+
+// The window colour, which is also the colour key, after the label's colours
+// changed. White backgrounds and white digits get gray (silver where gray is
+// taken); otherwise the colour stays, unless it would hide the digits or an
+// opaque background, in which case the first free one of gray, silver, white
+// and black is taken.
+TColor KeyColour(TColor current, TColor background, TColor font, bool transparent);
+
+// The point size after Page Up / Page Down (Shift: steps of 10). Down stops at 2
+// points, as no font can be smaller than that; up is allowed from below 600.
+int FontSizeAfterKey(int size, int qtKey, bool shift);
+
+// Window position from a stored percentage of the screen's extent: the product is
+// taken to single precision and truncated toward zero.
+int PositionFromPercent(int screenExtent, double percent);
+
+// The stored percentage for a window position, held in single precision.
+float PercentFromPosition(int position, int screenExtent);
+
+// The tick runs just after each second boundary. Returns the wait in ms from
+// `now` to the next boundary plus a small margin, so the second shown has surely
+// begun when the tick reads the clock.
+int MsToNextTick(const QDateTime &now);
+
+// A tick that fires before the boundary it was meant for (a timer a little early)
+// must not show the same second twice: it waits for the boundary instead.
+bool IsEarlyTick(const QDateTime &now, qint64 shownSecond);
+
+inline constexpr int TickMarginMs = 2;
+
+} // namespace ClockRules

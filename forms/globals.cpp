@@ -1,0 +1,5 @@
+#include "forms/globals.h"
+
+TForm1 *Form1 = nullptr;
+TForm3 *Form3 = nullptr;
+TForm7 *Form7 = nullptr;

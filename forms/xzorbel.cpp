@@ -1,0 +1,288 @@
+#include "forms/xzorbel.h"
+
+#include "forms/clockrules.h"
+#include "forms/globals.h"
+#include "forms/nastavenizorbel.h"
+#include "forms/zorbeloaplikaci.h"
+#include "platform/exceptiondisplay.h"
+#include "platform/platform.h"
+#include "settings/settingsfile.h"
+#include "settings/settingskeys.h"
+
+#include <QBitmap>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
+
+#include <cstdio>
+
+TForm1::TForm1(QString iniPath, ClockSource nowSource)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+      now(std::move(nowSource))
+{
+    setWindowTitle(QStringLiteral("Zorbel"));
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(true);
+    setWindowColour(clWhite);
+
+    Label1 = new TimeLabel(this);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setFixedPitch(true);
+    font.setPixelSize(251);
+    Label1->setFont(font);
+    Label1->setTransparent(true);
+    // The window takes the label's mouse events: dragging and the menu work alike
+    // on both.
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label1->setCaption(QStringLiteral("0:00"));
+    Label3 = QStringLiteral("Label3");
+
+    // One single-shot timer, re-armed for just after every second boundary: a
+    // repeating timer drifts against the wall clock and skips or repeats seconds.
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::onTimerFired);
+
+    PopupMenu1 = new QMenu(this);
+    Nastaven1 = PopupMenu1->addAction(QStringLiteral("Nastavení..."));
+    N1 = PopupMenu1->addSeparator();
+    Npovda1 = PopupMenu1->addAction(QStringLiteral("O aplikaci..."));
+    Konec1 = PopupMenu1->addAction(QStringLiteral("Konec"));
+    connect(Nastaven1, &QAction::triggered, this, [this] { Guarded([this] { Nastaven1Click(); }); });
+    connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
+    connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
+
+    IniFile = std::make_unique<TIniFile>(std::move(iniPath));
+    Guarded([this] { FormCreate(); });
+    armTick();
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::ComposeTimeText(int hour, int minute, int second) const
+{
+    return ClockRules::TimeText(hour, minute, second, LeadingZero, ShowSeconds);
+}
+
+void TForm1::FitToLabel()
+{
+    resize(Label1->width(), Label1->height());
+    updateShape();
+}
+
+void TForm1::ApplyColourKey()
+{
+    setWindowColour(ClockRules::KeyColour(Color, Label1->color(), Label1->fontColor(),
+                                          Label1->isTransparent()));
+    updateShape();
+}
+
+void TForm1::Timer1Timer()
+{
+    const QString section = UserSection();
+    const QDateTime t = now();
+    ShowDate = IniFile->ReadBool(section, Key::Date.key(), Key::Date.def);
+    ShowSeconds = IniFile->ReadBool(section, Key::Seconds.key(), Key::Seconds.def);
+    LeadingZero = IniFile->ReadBool(section, Key::LeadingZero.key(), Key::LeadingZero.def);
+    Label1->setCaption(ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second()));
+    if (ShowDate)
+        appendDate(t);
+    FitToLabel();
+    shownSecond = t.toSecsSinceEpoch();
+    // The taskbar button is kept off when the window is shown (see event()), not
+    // on every tick.
+}
+
+void TForm1::appendDate(const QDateTime &t)
+{
+    Label1->setCaption(Label1->text() + QStringLiteral(" , ")
+                       + QLocale::system().toString(t.date(), QLocale::ShortFormat));
+}
+
+void TForm1::armTick()
+{
+    Timer1->start(ClockRules::MsToNextTick(now()));
+}
+
+void TForm1::onTimerFired()
+{
+    if (!ClockRules::IsEarlyTick(now(), shownSecond))
+        Guarded([this] { Timer1Timer(); });
+    armTick();
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int size = Label1->font().pointSize();
+    const int next = ClockRules::FontSizeAfterKey(size, key, modifiers & Qt::ShiftModifier);
+    if (next != size) {
+        QFont font = Label1->font();
+        font.setPointSize(next);
+        Label1->setFont(font);
+    }
+    FitToLabel();
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton button, QPoint screenPoint)
+{
+    if (button != Qt::LeftButton)
+        return;
+    Dragging = true;
+    DragX = screenPoint.x();
+    DragY = screenPoint.y();
+}
+
+void TForm1::FormMouseMove(QPoint screenPoint)
+{
+    if (!Dragging)
+        return;
+    move(screenPoint.x() + x() - DragX, screenPoint.y() + y() - DragY);
+    DragX = screenPoint.x();
+    DragY = screenPoint.y();
+}
+
+void TForm1::FormMouseUp()
+{
+    Dragging = false;
+}
+
+void TForm1::FormResize()
+{
+    FitToLabel();
+}
+
+void TForm1::Nastaven1Click()
+{
+    Form7->CheckBox3->setChecked(ShowDate);
+    Form7->CheckBox1->setChecked(Label1->isTransparent());
+    Form7->show();
+    Form7->raise();
+    Form7->activateWindow();
+}
+
+void TForm1::Npovda1Click()
+{
+    Form3->show();
+    Form3->raise();
+    Form3->activateWindow();
+}
+
+void TForm1::Konec1Click()
+{
+    SaveSettings();
+    // exit(), not quit(): quit() would first close the windows and so run the close
+    // handlers, which save a second time.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::FormCloseQuery()
+{
+    SaveSettings();
+}
+
+void TForm1::FormClose()
+{
+    SaveSettings();
+}
+
+void TForm1::CloseUnattended()
+{
+    const ExceptionSink previous = SetExceptionSink(&WriteExceptionToStderr);
+    close();
+    SetExceptionSink(previous);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    Guarded([&] { FormKeyDown(event->key(), event->modifiers()); });
+}
+
+void TForm1::mousePressEvent(QMouseEvent *event)
+{
+    // A click gives the clock the keyboard, so Page Up / Page Down work at once.
+    activateWindow();
+    setFocus(Qt::MouseFocusReason);
+    Guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *event)
+{
+    Guarded([&] { FormMouseMove(event->globalPosition().toPoint()); });
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent *)
+{
+    Guarded([&] { FormMouseUp(); });
+}
+
+void TForm1::resizeEvent(QResizeEvent *)
+{
+    Guarded([&] { FormResize(); });
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Each save reports its own failure; neither keeps the clock from closing.
+    Guarded([this] { FormCloseQuery(); });
+    Guarded([this] { FormClose(); });
+    event->accept();
+    // The clock is a tool window, which Qt does not count as the last window, so
+    // the application is ended here.
+    QCoreApplication::exit(0);
+}
+
+bool TForm1::event(QEvent *event)
+{
+    // Both come before the native window is mapped, which is when the window
+    // manager reads the taskbar state.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+        Platform::keepOffTaskbar(this);
+    return QWidget::event(event);
+}
+
+void TForm1::setWindowColour(TColor c)
+{
+    Color = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(c));
+    setPalette(p);
+}
+
+void TForm1::updateShape()
+{
+    // An opaque label covers the whole window, and the colour key never equals its
+    // background: nothing is see-through.
+    if (!Label1->isTransparent()) {
+        if (!shapeKey.isEmpty())
+            clearMask();
+        shapeKey.clear();
+        return;
+    }
+    const QString key = Label1->text() + QLatin1Char('|') + Label1->font().toString()
+                        + QStringLiteral("|%1|%2|%3x%4").arg(Label1->fontColor()).arg(Color)
+                              .arg(width()).arg(height());
+    if (key == shapeKey)
+        return;
+    shapeKey = key;
+    if (!Platform::supportsWindowShape()) {
+        if (!shapeWarned)
+            std::fprintf(stderr, "Zorbel: the display cannot shape windows; the clock stays opaque\n");
+        shapeWarned = true;
+        return;
+    }
+    QImage image(size(), QImage::Format_RGB32);
+    render(&image);
+    const QImage opaque = image.createMaskFromColor(ToQColor(Color).rgb(), Qt::MaskOutColor);
+    setMask(QRegion(QBitmap::fromImage(opaque)));
+}

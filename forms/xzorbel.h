@@ -1,0 +1,100 @@
+#pragma once
+
+#include "forms/colors.h"
+#include "forms/timelabel.h"
+#include "settings/inifile.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+
+// The clock window: frameless, above other windows, exactly as large as its time
+// label, moved with the left mouse button, sized with Page Up / Page Down.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ClockSource = std::function<QDateTime()>;
+
+    // Loads the settings at once, so the window is in its stored form before it is
+    // first shown. `now` and `iniPath` are seams for tests.
+    explicit TForm1(QString iniPath, ClockSource now = &QDateTime::currentDateTime);
+    ~TForm1() override;
+
+    TimeLabel *Label1;
+    QString Label3; // the time-format index as decimal text, "-1" when none
+    QTimer *Timer1;
+    QMenu *PopupMenu1;
+    QAction *Nastaven1;
+    QAction *N1;
+    QAction *Npovda1;
+    QAction *Konec1;
+
+    bool Dragging = false;
+    bool ShowDate = false;
+    bool ShowSeconds = true;
+    bool LeadingZero = false;
+    int DragX = 0;
+    int DragY = 0;
+    // The window's colour, which is also its colour key: pixels of it are see-through.
+    TColor Color = clWhite;
+    std::unique_ptr<TIniFile> IniFile;
+
+    QString ComposeTimeText(int hour, int minute, int second) const;
+    void FitToLabel();
+    void ApplyColourKey();
+    void SaveSettings();
+
+    // Handlers, named after the control and the event.
+    void FormCreate();
+    void Timer1Timer();
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void FormMouseDown(Qt::MouseButton button, QPoint screenPoint);
+    void FormMouseMove(QPoint screenPoint);
+    void FormMouseUp();
+    void FormResize();
+    void FormCloseQuery();
+    void FormClose();
+    void Nastaven1Click();
+    void Npovda1Click();
+    void Konec1Click();
+
+    // The close path used when nobody may be there to answer a message box (a
+    // signal, the session manager): errors go to stderr.
+    void CloseUnattended();
+
+signals:
+    // Emitted after each complete save of the settings.
+    void Saved();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void setWindowColour(TColor c);
+    void setFontSize(int points);
+    void placeOnSomeScreen();
+    void appendDate(const QDateTime &t);
+    void armTick();
+    void onTimerFired();
+    void updateShape();
+
+    ClockSource now;
+    qint64 shownSecond = 0;
+    QString shapeKey; // what the current window shape was built from
+    bool shapeWarned = false;
+};
