@@ -1,13 +1,174 @@
 #include "forms/nastavenizorbel.h"
 
-#include <QCheckBox>
+#include "forms/globals.h"
+#include "forms/xzorbel.h"
+#include "platform/exceptiondisplay.h"
+#include "settings/settingsfile.h"
+#include "settings/settingskeys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QShowEvent>
+
+namespace {
+
+QFont designFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+// The colour chooser's first colour, before the dialog is ever prepared: the
+// colour of a plain button.
+TColor buttonFace()
+{
+    return FromQColor(QApplication::palette().color(QPalette::Button));
+}
+
+void paintWindow(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+// The format index is kept as text; a hand-edited one may be no number at all.
+int StrToInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+// The style is the four flags; the weight is either bold or not.
+void copyStyle(const QFont &from, QFont &to)
+{
+    to.setBold(from.bold());
+    to.setItalic(from.italic());
+    to.setUnderline(from.underline());
+    to.setStrikeOut(from.strikeOut());
+}
+
+} // namespace
 
 TForm7::TForm7(QString iniPath)
-    : CheckBox1(new QCheckBox(QStringLiteral("Průhledné pozadí"), this)),
-      CheckBox3(new QCheckBox(QStringLiteral("Zobrazovat datum"), this)),
-      IniFile(std::make_unique<TIniFile>(std::move(iniPath)))
+    : IniFile(std::make_unique<TIniFile>(std::move(iniPath))),
+      ColorDialog2(buttonFace()),
+      FontDialog1(designFont())
 {
-    setWindowTitle(QStringLiteral("Nastavení"));
+    setupUi(this);
+    setFont(designFont());
+    paintWindow(this, ToQColor(clSkyBlue));
+    // The sky blue frames the tab control; the controls on it keep the usual colour.
+    paintWindow(TabControl1, QApplication::palette().color(QPalette::Window));
+    Label2->adjustSize();
+    move(416, 235);
+    // Closing the dialog must not end the program: the clock is a tool window,
+    // which Qt does not count when it looks for the last window.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn2Click(); }); });
 }
 
 TForm7::~TForm7() = default;
+
+void TForm7::FormShow()
+{
+    FontDialog1.Font.setPointSize(Form1->Label1->font().pointSize());
+    // A "format" that is no number stops the preparation here.
+    ComboBox1->setCurrentIndex(StrToInt(Form1->Label3));
+    takeClockLook();
+}
+
+void TForm7::Button2Click()
+{
+    ColorDialog2.Execute(this);
+}
+
+void TForm7::Button3Click()
+{
+    FontDialog1.Execute(this);
+}
+
+void TForm7::BitBtn1Click()
+{
+    const QString section = UserSection();
+    applyLookToClock();
+    const int index = ComboBox1->currentIndex();
+    writeTimeFormat(section, index);
+    Form1->Label3 = QString::number(index);
+    Accepted = true;
+    IniFile->WriteBool(section, Key::Date.key(), CheckBox3->isChecked());
+    Form1->ApplyColourKey();
+    Form1->FitToLabel();
+    close();
+}
+
+void TForm7::BitBtn2Click()
+{
+    close();
+}
+
+void TForm7::FormClose()
+{
+    // Without OK, what was picked is dropped: the next opening starts from the clock.
+    if (!Accepted) {
+        takeClockLook();
+        CheckBox1->setChecked(Form1->Label1->isTransparent());
+    }
+    Accepted = false;
+}
+
+void TForm7::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window restored by the window manager is not a new opening.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TForm7::closeEvent(QCloseEvent *event)
+{
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+// The choosers start from what the clock shows.
+void TForm7::takeClockLook()
+{
+    const TimeLabel *label = Form1->Label1;
+    FontDialog1.Font.setPointSize(label->font().pointSize());
+    copyStyle(label->font(), FontDialog1.Font);
+    ColorDialog2.Color = label->color();
+    FontDialog1.Color = label->fontColor();
+    FontDialog1.Font.setFamily(label->font().family());
+}
+
+// Only the face, the style, the size and the colours change; the clock's own
+// font settings (fixed pitch) stay.
+void TForm7::applyLookToClock()
+{
+    TimeLabel *label = Form1->Label1;
+    label->setColor(ColorDialog2.Color);
+    label->setTransparent(CheckBox1->isChecked());
+    QFont font = label->font();
+    font.setFamily(FontDialog1.Font.family());
+    copyStyle(FontDialog1.Font, font);
+    label->setFontColor(FontDialog1.Color);
+    font.setPointSize(FontDialog1.Font.pointSize());
+    label->setFont(font);
+}
+
+// 0 "02:34:56", 1 "2:34:56", 2 "02:34", 3 "2:34"; with nothing chosen (-1) the
+// hour gets two digits and there are no seconds.
+void TForm7::writeTimeFormat(const QString &section, int index)
+{
+    IniFile->WriteBool(section, Key::Seconds.key(), index == 0 || index == 1);
+    IniFile->WriteBool(section, Key::LeadingZero.key(), !(index == 1 || index == 3));
+}

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "forms/nastavenizorbel_choosers.h"
 #include "settings/inifile.h"
+#include "ui_nastavenizorbel.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QCheckBox;
-
-// The settings dialog (time format, date, see-through background, colours, font).
-class TForm7 : public QWidget
+// The settings dialog: the clock's time format, date, see-through background,
+// background colour and font. It is modeless, so the clock keeps running while it
+// is open. OK applies the font and colours to the clock at once and hands the
+// time format and date over through the settings file, which the clock re-reads
+// every second.
+class TForm7 : public QWidget, public Ui::TForm7
 {
     Q_OBJECT
 
@@ -17,7 +21,24 @@ public:
     explicit TForm7(QString iniPath);
     ~TForm7() override;
 
-    QCheckBox *CheckBox1; // see-through background
-    QCheckBox *CheckBox3; // show the date
     std::unique_ptr<TIniFile> IniFile;
+    TColorDialog ColorDialog2; // the clock label's background
+    TFontDialog FontDialog1;   // the clock's font and the colour of its digits
+    bool Accepted = false;     // OK is closing the dialog: keep what the choosers hold
+
+    void FormShow();
+    void Button2Click();
+    void Button3Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void takeClockLook();
+    void applyLookToClock();
+    void writeTimeFormat(const QString &section, int index);
 };

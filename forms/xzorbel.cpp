@@ -3,13 +3,13 @@
 #include "forms/clockrules.h"
 #include "forms/globals.h"
 #include "forms/nastavenizorbel.h"
+#include "forms/windowshape.h"
 #include "forms/zorbeloaplikaci.h"
 #include "platform/exceptiondisplay.h"
 #include "platform/platform.h"
 #include "settings/settingsfile.h"
 #include "settings/settingskeys.h"
 
-#include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -208,6 +208,11 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     // A click gives the clock the keyboard, so Page Up / Page Down work at once.
     activateWindow();
     setFocus(Qt::MouseFocusReason);
+    // The press tells where the window really is; Qt's position can be stale after
+    // the window manager placed the window, and the drag moves from it.
+    const QPoint origin = (event->globalPosition() - event->position()).toPoint();
+    if (origin != pos())
+        move(origin);
     Guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });
 }
 
@@ -283,6 +288,5 @@ void TForm1::updateShape()
     }
     QImage image(size(), QImage::Format_RGB32);
     render(&image);
-    const QImage opaque = image.createMaskFromColor(ToQColor(Color).rgb(), Qt::MaskOutColor);
-    setMask(QRegion(QBitmap::fromImage(opaque)));
+    setMask(OpaqueRegion(image, ToQColor(Color).rgb()));
 }

@@ -2,6 +2,7 @@
 #include "forms/xzorbel.h"
 
 #include "forms/clockrules.h"
+#include "platform/platform.h"
 #include "settings/settingsfile.h"
 #include "settings/settingskeys.h"
 
@@ -102,8 +103,9 @@ void TForm1::SaveSettings()
     IniFile->WriteBool(section, Key::Date.key(), ShowDate);
 
     const QSize screen = primaryScreenSize();
-    IniFile->WriteFloat(section, Key::Left.key(), ClockRules::PercentFromPosition(x(), screen.width()));
-    IniFile->WriteFloat(section, Key::Top.key(), ClockRules::PercentFromPosition(y(), screen.height()));
+    const QPoint position = isVisible() ? Platform::screenPosition(this) : pos();
+    IniFile->WriteFloat(section, Key::Left.key(), ClockRules::PercentFromPosition(position.x(), screen.width()));
+    IniFile->WriteFloat(section, Key::Top.key(), ClockRules::PercentFromPosition(position.y(), screen.height()));
 
     // Each style key is written once with its final word: writing "false" first and
     // "true" after would leave a wrong style in the file if the second write failed.

@@ -1,6 +1,98 @@
 #include "forms/zorbeloaplikaci.h"
 
-TForm3::TForm3()
+#include "forms/colors.h"
+#include "platform/exceptiondisplay.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+QFont pixelFont(const QString &family, int pixels, bool bold)
 {
-    setWindowTitle(QStringLiteral("O aplikaci"));
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColour(QWidget *widget, TColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(colour));
+    widget->setPalette(palette);
+}
+
+// The contact address is set at build time and may be longer than the design
+// made room for: its line stays between the two pictures beside it, moving left
+// as far as the left picture and only then taking a smaller letter.
+void fitBetween(QLabel *label, int left, int right)
+{
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > right - left && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(std::min(label->x(), right - label->width()), label->y());
+}
+
+} // namespace
+
+TForm3::TForm3()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setupUi(this);
+    setFixedSize(size());
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(clSkyBlue));
+    setPalette(palette);
+    // Closing the box must not end the program (the clock does not count as a window).
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 23, true);
+    title.setUnderline(true);
+    Label1->setFont(title);
+    setTextColour(Label1, clTeal);
+    Label2->setFont(pixelFont(QStringLiteral("Myriad Web"), 19, true));
+    Label3->setFont(pixelFont(QStringLiteral("Times New Roman"), 16, true));
+    Label3->setText(Label3->text() + QStringLiteral(ZORBEL_CONTACT_EMAIL));
+    Label4->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 16, true));
+    // Each label is as large as its text, whatever font stands in for the design's.
+    for (QLabel *label : {Label1, Label2, Label3, Label4})
+        label->adjustSize();
+    fitBetween(Label3, Image4->geometry().right() + 1, Image3->x());
+
+    QIcon tick(QStringLiteral(":/images/tick.png"));
+    tick.addFile(QStringLiteral(":/images/tick-disabled.png"), QSize(), QIcon::Disabled);
+    BitBtn1->button(QDialogButtonBox::Ok)->setIcon(tick);
+    BitBtn1->button(QDialogButtonBox::Ok)->setIconSize(QSize(18, 18));
+    connect(BitBtn1, &QDialogButtonBox::accepted, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+}
+
+void TForm3::BitBtn1Click()
+{
+    close();
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Only a box that was hidden is placed anew; "O aplikaci..." on an open box
+    // just brings it to the front where it is.
+    if (!event->spontaneous())
+        centreOnDesktop();
+}
+
+void TForm3::centreOnDesktop()
+{
+    QRect frame = frameGeometry();
+    frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    move(frame.topLeft());
 }

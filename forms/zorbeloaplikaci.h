@@ -1,12 +1,23 @@
 #pragma once
 
-#include <QWidget>
+#include "ui_zorbeloaplikaci.h"
+
+#include <QDialog>
 
 // The about box: the program's name and version, its makers, contact and year.
-class TForm3 : public QWidget
+// Modeless and of fixed size; it hides on OK and comes back centred.
+class TForm3 : public QDialog, public Ui::TForm3
 {
     Q_OBJECT
 
 public:
     TForm3();
+
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void centreOnDesktop();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -17,8 +18,8 @@ void keepOffTaskbar(QWidget *window);
 // desktop and the mouse through. Without it the clock stays opaque.
 bool supportsWindowShape();
 
-// The login name of the user running the program, or an empty text when the
-// system cannot tell.
-QString loginName();
+// Where the window's top-left corner really is on the screen. Qt's own idea can
+// lag behind a reparenting window manager that moves the window after mapping.
+QPoint screenPosition(const QWidget *window);
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <QWidget>
+
 #include <windows.h>
 
 namespace Platform {
@@ -10,11 +12,11 @@ void keepOffTaskbar(QWidget *) {}
 // Window regions are always available.
 bool supportsWindowShape() { return true; }
 
-QString loginName()
+// Qt follows the window's moves synchronously here.
+QPoint screenPosition(const QWidget *window)
 {
-    wchar_t name[256];
-    DWORD size = 256;
-    return GetUserNameW(name, &size) ? QString::fromWCharArray(name) : QString();
+    return window->pos();
 }
+
 
 } // namespace Platform

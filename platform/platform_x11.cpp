@@ -6,9 +6,6 @@
 
 #include <xcb/xcb.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstring>
 
 namespace {
@@ -104,10 +101,18 @@ bool supportsWindowShape()
     return supported;
 }
 
-QString loginName()
+QPoint screenPosition(const QWidget *window)
 {
-    const passwd *entry = getpwuid(geteuid());
-    return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
+    xcb_connection_t *c = x11Connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return window->pos();
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto cookie = xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0);
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(c, cookie, nullptr);
+    const QPoint position = reply ? QPoint(reply->dst_x, reply->dst_y) : window->pos();
+    free(reply);
+    return position;
 }
+
 
 } // namespace Platform

@@ -1,0 +1,69 @@
+#include "forms/nastavenizorbel_choosers.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPixmap>
+#include <QPushButton>
+
+TColorDialog::TColorDialog(TColor design) : Color(design), Ask(&AskColour) {}
+
+void TColorDialog::Execute(QWidget *parent)
+{
+    if (const std::optional<TColor> chosen = Ask(Color, parent))
+        Color = *chosen;
+}
+
+TFontDialog::TFontDialog(const QFont &design) : FontChoice{design}, Ask(&AskFont) {}
+
+void TFontDialog::Execute(QWidget *parent)
+{
+    if (const std::optional<FontChoice> chosen = Ask(*this, parent))
+        static_cast<FontChoice &>(*this) = *chosen;
+}
+
+std::optional<TColor> AskColour(TColor current, QWidget *parent)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(current), parent);
+    if (!chosen.isValid()) // cancelled
+        return std::nullopt;
+    return FromQColor(chosen);
+}
+
+namespace {
+
+// The colour button shows the colour it holds, as the chooser has no other place
+// for it.
+void showSwatch(QPushButton *button, TColor colour)
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(ToQColor(colour));
+    button->setIcon(swatch);
+}
+
+void addColourButton(QFontDialog &dialog, TColor &colour)
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    QPushButton *button = buttons->addButton(QStringLiteral("Barva..."), QDialogButtonBox::ActionRole);
+    showSwatch(button, colour);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &colour, button] {
+        if (const std::optional<TColor> chosen = AskColour(colour, &dialog)) {
+            colour = *chosen;
+            showSwatch(button, colour);
+        }
+    });
+}
+
+} // namespace
+
+std::optional<FontChoice> AskFont(const FontChoice &current, QWidget *parent)
+{
+    QFontDialog dialog(current.Font, parent);
+    // A native chooser would have no room for the colour button.
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    TColor colour = current.Color;
+    addColourButton(dialog, colour);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{dialog.selectedFont(), colour};
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Getting the settings file's bytes in and out safely. A settings file is small;
+// anything over a mebibyte is something else that happens to bear the name, and
+// is neither parsed nor overwritten.
+
+inline constexpr qint64 maxIniFileSize = 1024 * 1024;
+
+struct IniFileContents
+{
+    enum class State {
+        Missing,    // no file: reads give defaults, a write creates it
+        Read,       // bytes holds the whole file
+        Unreadable, // a directory, unreadable, too big...: defaults, no writes
+    };
+    State state = State::Missing;
+    QByteArray bytes;
+};
+
+IniFileContents readIniFile(const QString &path);
+
+// The file a write really changes: a symbolic link's final target, so the write
+// lands there and the link stays a link. Absolute in any case.
+QString resolvedIniPath(const QString &path);
+
+// Where the lock that serialises writers lives: beside the file, or, when its
+// folder is not writable, in the temporary folder under a name made from the
+// file's path. Takes the resolved path, so every name for one file shares a lock.
+QString iniLockPath(const QString &resolvedPath);
+
+// Replaces the file's contents atomically (temporary file and rename); where the
+// folder does not allow that but the file is writable, writes the file in place.
+bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes);

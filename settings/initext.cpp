@@ -1,0 +1,128 @@
+#include "settings/initext.h"
+
+#include "settings/inilines.h"
+#include "settings/windows1250.h"
+
+namespace {
+
+// The longest value a read hands out: a 2048-byte buffer less its closing zero.
+constexpr qsizetype maxReadLength = 2047;
+
+const QByteArray newLine("\r\n");
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString trimmedBlanks(QString text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+// Section, key and value as the file will hold them: Windows-1250 text with no
+// line breaks or NULs, without surrounding blanks.
+QString cleaned(const QString &text)
+{
+    QString result = asWindows1250Text(text);
+    for (QChar &c : result) {
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            c = u' ';
+    }
+    return trimmedBlanks(result);
+}
+
+QString withoutQuotePair(const QString &text)
+{
+    if (text.size() >= 2 && text.front() == text.back()
+        && (text.front() == u'"' || text.front() == u'\'')) {
+        return text.sliced(1, text.size() - 2);
+    }
+    return text;
+}
+
+// What a read returns: Windows-1250 text (a UTF-8 file's letters without a
+// Windows-1250 form become '?'), one character per byte, cut to the buffer.
+QString asReadResult(const QString &text)
+{
+    return asWindows1250Text(text).left(maxReadLength);
+}
+
+QByteArray entryLine(const QByteArray &name, const IniDocument &doc, const QString &value)
+{
+    return name + '=' + doc.encode(value);
+}
+
+} // namespace
+
+namespace IniText {
+
+std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key)
+{
+    const IniDocument doc = parseIni(file);
+    const auto header = doc.findSection(cleaned(section));
+    if (!header)
+        return std::nullopt;
+    const auto index = doc.findKey(*header, cleaned(key));
+    if (!index || doc.lines[*index].kind != IniLine::Kind::Entry)
+        return std::nullopt;
+    return asReadResult(withoutQuotePair(doc.decode(doc.lines[*index].value)));
+}
+
+QString readString(const QByteArray &file, const QString &section, const QString &key,
+                   const QString &def)
+{
+    if (auto value = lookup(file, section, key))
+        return *value;
+    qsizetype end = def.size();
+    while (end > 0 && def[end - 1] == u' ')
+        --end;
+    return asReadResult(withoutQuotePair(def.first(end)));
+}
+
+std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section,
+                                     const QString &key, const QString &value)
+{
+    const QString cleanSection = cleaned(section);
+    const QString cleanKey = cleaned(key);
+    const QString cleanValue = cleaned(value);
+    const IniDocument doc = parseIni(file);
+
+    const auto header = doc.findSection(cleanSection);
+    if (!header) {
+        // A new section goes at the very end, after any blank lines there.
+        QByteArray result = file;
+        if (!doc.lines.isEmpty() && !doc.lines.back().hasEnding())
+            result += newLine;
+        result += '[' + doc.encode(cleanSection) + ']' + newLine;
+        return result + entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
+    }
+
+    if (const auto index = doc.findKey(*header, cleanKey)) {
+        // Replace in place, keeping the file's spelling of the name and the
+        // line's own ending.
+        const IniLine &line = doc.lines[*index];
+        if (line.kind == IniLine::Kind::Entry && doc.decode(line.value) == cleanValue)
+            return std::nullopt;
+        return file.first(line.start) + entryLine(line.name, doc, cleanValue)
+            + file.sliced(line.textEnd);
+    }
+
+    // A new key follows the section's last non-blank line, so blank lines that
+    // separate it from the next section stay where they are.
+    qsizetype last = doc.sectionEnd(*header) - 1;
+    while (doc.lines[last].kind == IniLine::Kind::Blank)
+        --last;
+    const IniLine &after = doc.lines[last];
+    QByteArray insertion = after.hasEnding() ? QByteArray() : newLine;
+    insertion += entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
+    return file.first(after.end) + insertion + file.sliced(after.end);
+}
+
+} // namespace IniText

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reading and changing one value in the bytes of a settings file, with no file
+// access: the store wraps these in its locking and saving, and they can be driven
+// directly with any bytes at all.
+//
+// Names and values are first taken as Windows-1250 text (see windows1250.h), and
+// any CR, LF or NUL in them becomes a space: a line break written into the file
+// from a value would otherwise start a line of its own and could forge keys or
+// sections. Reads apply the same mapping so they find what a write stored.
+namespace IniText {
+
+// The value of key in section, or nothing when the file has no such key (or only
+// a bare line naming it). The value is trimmed, loses one pair of matching quotes
+// around it, and is cut to 2047 characters, as a 2048-byte read buffer would.
+std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key);
+
+// lookup, or else the default as a read of a missing key returns it: trailing
+// spaces and then one pair of matching quotes removed.
+QString readString(const QByteArray &file, const QString &section, const QString &key,
+                   const QString &def);
+
+// The file's bytes with key set to value, or nothing if the value is already
+// stored and the file needs no change. Only the key's own line changes, or one
+// line (two for a new section) is added; every other byte stays.
+std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section,
+                                     const QString &key, const QString &value);
+
+} // namespace IniText

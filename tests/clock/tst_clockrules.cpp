@@ -1,0 +1,176 @@
+// The clock's rules on their own: time text, colour key, size keys, position
+// arithmetic and tick timing.
+#include "forms/clockrules.h"
+#include "platform/exceptiondisplay.h"
+
+#include <QtTest>
+
+using namespace ClockRules;
+
+class ClockRulesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timeText_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("leadingZero");
+        QTest::addColumn<bool>("seconds");
+        QTest::addColumn<QString>("expected");
+        const QTime t(9, 5, 7);
+        QTest::newRow("plain") << t << false << false << "9:05";
+        QTest::newRow("seconds") << t << false << true << "9:05:07";
+        QTest::newRow("zero+seconds") << t << true << true << "09:05:07";
+        QTest::newRow("zero") << t << true << false << "09:05";
+        QTest::newRow("midnight") << QTime(0, 0, 0) << false << true << "0:00:00";
+        QTest::newRow("midnight zero") << QTime(0, 0, 0) << true << true << "00:00:00";
+        QTest::newRow("no 12-hour form") << QTime(23, 59, 59) << true << true << "23:59:59";
+        QTest::newRow("ten is two digits") << QTime(10, 10, 10) << true << true << "10:10:10";
+    }
+    void timeText()
+    {
+        QFETCH(QTime, time);
+        QFETCH(bool, leadingZero);
+        QFETCH(bool, seconds);
+        QFETCH(QString, expected);
+        QCOMPARE(TimeText(time.hour(), time.minute(), time.second(), leadingZero, seconds), expected);
+    }
+
+    void keyColour_data()
+    {
+        QTest::addColumn<TColor>("current");
+        QTest::addColumn<TColor>("background");
+        QTest::addColumn<TColor>("font");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<TColor>("expected");
+        const TColor red = 0x0000FF, blue = 0xFF0000;
+        QTest::newRow("white bg, black digits: gray") << clWhite << clWhite << clBlack << false << clGray;
+        QTest::newRow("white bg, gray digits: silver") << clWhite << clWhite << clGray << true << clSilver;
+        QTest::newRow("white digits on gray: silver") << clGray << clGray << clWhite << true << clSilver;
+        QTest::newRow("white digits on blue: gray") << clWhite << blue << clWhite << true << clGray;
+        QTest::newRow("other colours keep the key") << clGray << red << clBlack << true << clGray;
+        QTest::newRow("design white stays") << clWhite << red << clBlack << true << clWhite;
+        // Mended: the key never swallows the digits ...
+        QTest::newRow("gray digits, key gray") << clGray << red << clGray << true << clSilver;
+        QTest::newRow("white digits... key white") << clWhite << red << clWhite << true << clGray;
+        // ... nor an opaque background.
+        QTest::newRow("opaque gray bg, key gray") << clGray << clGray << clBlack << false << clSilver;
+        QTest::newRow("opaque silver bg, gray digits") << clGray << clSilver << clGray << false << clWhite;
+        QTest::newRow("see-through gray bg may be the key") << clGray << clGray << clBlack << true << clGray;
+    }
+    void keyColour()
+    {
+        QFETCH(TColor, current);
+        QFETCH(TColor, background);
+        QFETCH(TColor, font);
+        QFETCH(bool, transparent);
+        QFETCH(TColor, expected);
+        QCOMPARE(KeyColour(current, background, font, transparent), expected);
+    }
+
+    void fontSizeKeys_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("down") << 40 << int(Qt::Key_PageDown) << false << 39;
+        QTest::newRow("up") << 40 << int(Qt::Key_PageUp) << false << 41;
+        QTest::newRow("shift down") << 40 << int(Qt::Key_PageDown) << true << 30;
+        QTest::newRow("shift up") << 40 << int(Qt::Key_PageUp) << true << 50;
+        QTest::newRow("down at 3") << 3 << int(Qt::Key_PageDown) << false << 2;
+        QTest::newRow("down at 2 does nothing") << 2 << int(Qt::Key_PageDown) << false << 2;
+        QTest::newRow("down at 1 does nothing") << 1 << int(Qt::Key_PageDown) << true << 1;
+        QTest::newRow("shift down stops at 2") << 3 << int(Qt::Key_PageDown) << true << 2;
+        QTest::newRow("shift down from 11") << 11 << int(Qt::Key_PageDown) << true << 2;
+        QTest::newRow("up at 599") << 599 << int(Qt::Key_PageUp) << false << 600;
+        QTest::newRow("up at 600 does nothing") << 600 << int(Qt::Key_PageUp) << false << 600;
+        QTest::newRow("shift up past 600") << 599 << int(Qt::Key_PageUp) << true << 609;
+        QTest::newRow("other keys") << 40 << int(Qt::Key_Space) << true << 40;
+    }
+    void fontSizeKeys()
+    {
+        QFETCH(int, size);
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, expected);
+        QCOMPARE(FontSizeAfterKey(size, key, shift), expected);
+    }
+
+    void position()
+    {
+        QCOMPARE(PositionFromPercent(800, 25.0), 200);
+        QCOMPARE(PositionFromPercent(800, 50.0), 400);
+        QCOMPARE(PositionFromPercent(600, double(PercentFromPosition(143, 600))), 143);
+        QCOMPARE(PositionFromPercent(768, double(PercentFromPosition(125, 768))), 124); // one nearer zero
+        QCOMPARE(PositionFromPercent(800, -3.5), -28);
+        QCOMPARE(PositionFromPercent(800, -0.1), 0); // toward zero, not down
+        QCOMPARE(PositionFromPercent(800, 1e30), 1000000);
+        QCOMPARE(double(PercentFromPosition(201, 800)), 25.125);
+        QCOMPARE(double(PercentFromPosition(143, 600)), double(23.833334f));
+        QVERIFY(PercentFromPosition(401, 800) > 50.0f);
+    }
+
+    void positionRoundTrip()
+    {
+        // Through single precision a position may come back one pixel nearer zero,
+        // never more and never further out.
+        for (int extent : {600, 768, 800, 1080, 1920, 2160}) {
+            for (int pos = -extent; pos <= extent; ++pos) {
+                const int back = PositionFromPercent(extent, double(PercentFromPosition(pos, extent)));
+                const int drift = pos - back;
+                QVERIFY2(pos >= 0 ? (drift == 0 || drift == 1) : (drift == 0 || drift == -1),
+                         qPrintable(QStringLiteral("%1 of %2 came back as %3").arg(pos).arg(extent).arg(back)));
+            }
+        }
+    }
+
+    void tickIsArmedForJustAfterTheBoundary_data()
+    {
+        QTest::addColumn<int>("msec");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("at the boundary") << 0 << 1002;
+        QTest::newRow("just after") << 2 << 1000;
+        QTest::newRow("middle") << 500 << 502;
+        QTest::newRow("last ms") << 999 << 3;
+    }
+    void tickIsArmedForJustAfterTheBoundary()
+    {
+        QFETCH(int, msec);
+        QFETCH(int, expected);
+        QCOMPARE(MsToNextTick(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 4, msec))), expected);
+    }
+
+    void earlyTick()
+    {
+        const QDateTime shown(QDate(2026, 12, 15), QTime(12, 0, 4));
+        const qint64 s = shown.toSecsSinceEpoch();
+        QVERIFY(IsEarlyTick(shown.addMSecs(998), s));      // before the boundary: wait
+        QVERIFY(!IsEarlyTick(shown.addMSecs(1001), s));    // on time
+        QVERIFY(!IsEarlyTick(shown.addMSecs(1950), s));    // late: still shows the new second
+        QVERIFY(!IsEarlyTick(shown.addMSecs(-1000), s));   // clock stepped back: show it
+        QVERIFY(!IsEarlyTick(shown.addMSecs(120), s));     // stepped back by a second
+    }
+
+    void exceptionText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("letter") << "Unable to write to /x/z.INI" << "Unable to write to /x/z.INI.";
+        QTest::newRow("quote") << "'abc' is not a valid integer value" << "'abc' is not a valid integer value.";
+        QTest::newRow("period") << "Done." << "Done.";
+        QTest::newRow("below period") << "Stop!" << "Stop!";
+        QTest::newRow("slash sorts above") << "a/" << "a/.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void exceptionText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        QCOMPARE(ExceptionText(message), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(ClockRulesTest)
+#include "tst_clockrules.moc"

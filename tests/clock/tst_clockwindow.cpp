@@ -1,0 +1,179 @@
+// The clock window headless: what it shows at start, how it fits, drags, sizes
+// and ticks, with a clock the test controls.
+#include "forms/globals.h"
+#include "forms/nastavenizorbel.h"
+#include "forms/xzorbel.h"
+#include "forms/zorbeloaplikaci.h"
+#include "platform/exceptiondisplay.h"
+#include "settings/settingsfile.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class ClockWindowTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QDateTime fakeNow {QDate(2026, 12, 15), QTime(12, 0, 4, 300)};
+    std::unique_ptr<TForm1> clock;
+
+    QString iniPath() const { return dir.filePath(QStringLiteral("zorbel.INI")); }
+    void newClock() { clock = std::make_unique<TForm1>(iniPath(), [this] { return fakeNow; }); }
+    void fireTimer() { QVERIFY(QMetaObject::invokeMethod(clock->Timer1, "timeout")); }
+
+private slots:
+    void init()
+    {
+        QFile::remove(iniPath());
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 4, 300));
+        newClock();
+    }
+    void cleanup() { clock.reset(); }
+
+    void startsWithTheDefaultsAndCreatesNoFile()
+    {
+        const QFont font = clock->Label1->font();
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+        QCOMPARE(font.pointSize(), 40);
+        QVERIFY(font.bold());
+        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+        QCOMPARE(clock->Label1->fontColor(), clBlack);
+        QCOMPARE(clock->Label1->color(), clWhite);
+        QVERIFY(!clock->Label1->isTransparent());
+        QCOMPARE(clock->Color, clGray); // white background: the key turns gray
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:04"));
+        QCOMPARE(clock->Label3, QStringLiteral("1"));
+        QVERIFY(!clock->ShowDate && clock->ShowSeconds && !clock->LeadingZero);
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(clock->pos(), QPoint(screen.width() / 2, screen.height() / 2));
+        QCOMPARE(clock->size(), clock->Label1->size());
+        QVERIFY(clock->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(clock->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void everyResizeSnapsBack()
+    {
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
+        const QSize fitted = clock->size();
+        clock->resize(fitted.width() + 50, 10);
+        QTRY_COMPARE(clock->size(), fitted);
+    }
+
+    void pageKeysSizeTheDigitsAndRefit()
+    {
+        const QSize before = clock->size();
+        QTest::keyClick(clock.get(), Qt::Key_PageUp);
+        QCOMPARE(clock->Label1->font().pointSize(), 41);
+        QTest::keyClick(clock.get(), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(clock->Label1->font().pointSize(), 51);
+        QVERIFY(clock->width() > before.width() && clock->height() > before.height());
+        QCOMPARE(clock->size(), clock->Label1->size());
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(clock.get(), Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(clock->Label1->font().pointSize(), 2);
+        QCOMPARE(clock->size(), clock->Label1->size());
+    }
+
+    void leftDragMovesByTheMouseDelta()
+    {
+        clock->move(100, 100);
+        clock->FormMouseDown(Qt::LeftButton, QPoint(110, 120));
+        clock->FormMouseMove(QPoint(130, 125));
+        QCOMPARE(clock->pos(), QPoint(120, 105));
+        clock->FormMouseMove(QPoint(100, 100));
+        QCOMPARE(clock->pos(), QPoint(90, 80));
+        clock->FormMouseUp();
+        clock->FormMouseMove(QPoint(300, 300));
+        QCOMPARE(clock->pos(), QPoint(90, 80));
+    }
+
+    void rightPressMovesNothingAndOpensTheMenu()
+    {
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
+        const QPoint start = clock->pos();
+        QTest::mousePress(clock.get(), Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseMove(clock.get(), QPoint(40, 30));
+        QCOMPARE(clock->pos(), start);
+        QVERIFY(!clock->Dragging);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), clock->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(clock.get(), &menuEvent);
+        QTRY_VERIFY(clock->PopupMenu1->isVisible());
+        QStringList items;
+        for (QAction *action : clock->PopupMenu1->actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(items, QStringList({"Nastavení...", "-", "O aplikaci...", "Konec"}));
+        clock->PopupMenu1->hide();
+    }
+
+    void ticksJustAfterEachSecondBoundary()
+    {
+        QCOMPARE(clock->Timer1->interval(), 702);
+        QVERIFY(clock->Timer1->isSingleShot());
+        QCOMPARE(clock->Timer1->timerType(), Qt::PreciseTimer);
+
+        fakeNow = fakeNow.addMSecs(702); // 12:00:05.002
+        fireTimer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
+        QCOMPARE(clock->Timer1->interval(), 1000);
+    }
+
+    void earlyTickWaitsAndLateTickStillShowsItsSecond()
+    {
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 2));
+        fireTimer();
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 997)); // 5 ms early
+        fireTimer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
+        QCOMPARE(clock->Timer1->interval(), 5);
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 6, 1));
+        fireTimer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:06"));
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 7, 900)); // very late
+        fireTimer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:07"));
+        QCOMPARE(clock->Timer1->interval(), 102);
+    }
+
+    void clockJumpsShowAtTheNextTick()
+    {
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(14, 30, 0, 500));
+        fireTimer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("14:30:00"));
+        QCOMPARE(clock->Timer1->interval(), 502);
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0, 999));
+        fireTimer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("9:00:00"));
+        QCOMPARE(clock->Timer1->interval(), 3);
+    }
+
+    void seeThroughLabelCutsTheKeyColourOut()
+    {
+        clock->Label1->setTransparent(true);
+        clock->ApplyColourKey();
+        clock->FitToLabel();
+        const QRegion shape = clock->mask();
+        QVERIFY(!shape.isEmpty());
+        QVERIFY(!shape.contains(QPoint(0, 0))); // background corner: see-through
+        // Some pixel of the digits is in the shape, and the shape is far smaller than
+        // the window.
+        QVERIFY(shape.boundingRect().width() > clock->width() / 2);
+        int area = 0;
+        for (const QRect &r : shape)
+            area += r.width() * r.height();
+        QVERIFY(area > 0 && area < clock->width() * clock->height() / 2);
+
+        clock->Label1->setTransparent(false);
+        clock->ApplyColourKey();
+        QVERIFY(clock->mask().isEmpty()); // opaque again: the whole window
+    }
+};
+
+QTEST_MAIN(ClockWindowTest)
+#include "tst_clockwindow.moc"

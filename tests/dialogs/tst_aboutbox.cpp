@@ -1,0 +1,107 @@
+// The about box: what it says, its fixed size, and that "O aplikaci..." never
+// makes a second box.
+#include "dialogwindows.h"
+
+#include "forms/globals.h"
+#include "forms/xzorbel.h"
+#include "forms/zorbeloaplikaci.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+class AboutBoxTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DialogWindows> w;
+
+    static int visibleBoxes()
+    {
+        int count = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            count += qobject_cast<TForm3 *>(window) && window->isVisible();
+        return count;
+    }
+
+    static QPoint centredPosition()
+    {
+        QRect frame = Form3->frameGeometry();
+        frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        return frame.topLeft();
+    }
+
+private slots:
+    void init() { w = std::make_unique<DialogWindows>(); }
+    void cleanup() { w.reset(); }
+
+    void labelsSayNameMakersContactAndYear_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("name") << "Label1" << "Zorbel 1.0 CZ" << "název programu";
+        QTest::newRow("makers") << "Label2" << "Tým Zorbel" << "jméno autora";
+        QTest::newRow("contact") << "Label3" << "email: " ZORBEL_CONTACT_EMAIL << "Emailová adresa autora ";
+        QTest::newRow("year") << "Label4" << "2004" << "rok výroby programu";
+    }
+
+    void labelsSayNameMakersContactAndYear()
+    {
+        QFETCH(QString, label);
+        const QLabel *shown = Form3->findChild<QLabel *>(label);
+        QVERIFY(shown);
+        QTEST(shown->text(), "text");
+        QTEST(shown->toolTip(), "hint");
+        // The whole text shows, clear of the pictures, whatever font stands in for
+        // the design's and however long the contact address is.
+        QVERIFY(shown->width() >= shown->sizeHint().width());
+        QVERIFY(Form3->rect().contains(shown->geometry()));
+        for (const QLabel *image : Form3->findChildren<QLabel *>(QRegularExpression("^Image")))
+            QVERIFY2(!image->geometry().intersects(shown->geometry()), qPrintable(image->objectName()));
+    }
+
+    void boxHasFixedSizeAndShowsTheIcon()
+    {
+        Form1->Npovda1Click();
+        QCOMPARE(Form3->size(), QSize(273, 258));
+        QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
+        QVERIFY(!(Form3->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        for (const QLabel *image : {Form3->Image1, Form3->Image2, Form3->Image3, Form3->Image4,
+                                    Form3->Image5, Form3->Image6})
+            QCOMPARE(image->pixmap().size(), QSize(32, 32));
+        QVERIFY(!Form3->BitBtn1->button(QDialogButtonBox::Ok)->icon().isNull());
+    }
+
+    void secondOpeningLeavesOneBoxWhereItIs()
+    {
+        Form1->Npovda1Click();
+        QCOMPARE(Form3->pos(), centredPosition());
+        Form3->move(Form3->pos() + QPoint(40, 30));
+        const QPoint moved = Form3->pos();
+        Form1->Npovda1Click();
+        QCOMPARE(visibleBoxes(), 1);
+        QCOMPARE(Form3->pos(), moved);
+
+        Form3->BitBtn1->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(!Form3->isVisible());
+        Form1->Npovda1Click();
+        QCOMPARE(visibleBoxes(), 1);
+        QCOMPARE(Form3->pos(), centredPosition());
+    }
+
+    // The clock is no window Qt counts, so closing the box could look like
+    // closing the program's last window.
+    void closingTheBoxLeavesTheProgramRunning()
+    {
+        Form1->show();
+        QVERIFY(DialogWindows::loopSurvives([] {
+            Form1->Npovda1Click();
+            Form3->BitBtn1->button(QDialogButtonBox::Ok)->click();
+        }));
+    }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "tst_aboutbox.moc"

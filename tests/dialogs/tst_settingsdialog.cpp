@@ -1,0 +1,308 @@
+// The settings dialog driven as the user would, with the colour and font
+// choosers answering from a script: what OK gives the clock and the file, what
+// "Storno" throws away, and how the dialog reports a bad format or a file that
+// cannot be written.
+#include "dialogwindows.h"
+
+#include "forms/globals.h"
+#include "forms/nastavenizorbel.h"
+#include "forms/xzorbel.h"
+#include "forms/zorbeloaplikaci.h"
+#include "settings/settingskeys.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+constexpr TColor red = 0x0000FF;
+
+FontChoice courier(int points, TColor colour)
+{
+    QFont font(QStringLiteral("Courier"));
+    font.setPointSize(points);
+    font.setItalic(true);
+    return {font, colour};
+}
+
+// Each call to the chooser takes the next answer; std::nullopt is a cancel.
+template<typename Answer>
+auto scripted(QList<std::optional<Answer>> answers)
+{
+    return [answers](const auto &, QWidget *) mutable {
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    };
+}
+
+void openDialog()
+{
+    Form1->Nastaven1Click();
+}
+
+} // namespace
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DialogWindows> w;
+
+private slots:
+    void cleanup() { w.reset(); }
+
+    void formatChoiceReachesFileAndClock_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QString>("leadingZero");
+        QTest::addColumn<QString>("clockText");
+        QTest::newRow("02:34:56") << 0 << "1" << "1" << "09:05:07";
+        QTest::newRow("2:34:56") << 1 << "1" << "0" << "9:05:07";
+        QTest::newRow("02:34") << 2 << "0" << "1" << "09:05";
+        QTest::newRow("2:34") << 3 << "0" << "0" << "9:05";
+    }
+
+    void formatChoiceReachesFileAndClock()
+    {
+        QFETCH(int, index);
+        // Nothing chosen before and neither key in the file: every row changes all.
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::Format.key(), "-1"}});
+        openDialog();
+        Form7->ComboBox1->setCurrentIndex(index);
+        Form7->BitBtn1->click();
+
+        QVERIFY(!Form7->isVisible());
+        QTEST(w->stored(Key::Seconds.key()), "seconds");
+        QTEST(w->stored(Key::LeadingZero.key()), "leadingZero");
+        QCOMPARE(Form1->Label3, QString::number(index));
+        Form1->Timer1Timer();
+        QTEST(Form1->Label1->text(), "clockText");
+        openDialog();
+        QCOMPARE(Form7->ComboBox1->currentIndex(), index);
+        QCOMPARE(w->messages, QStringList());
+    }
+
+    void formatOutsideTheChoicesSelectsNothing()
+    {
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::Format.key(), "7"}});
+        openDialog();
+        QCOMPARE(Form7->ComboBox1->currentIndex(), -1);
+        Form7->BitBtn1->click();
+
+        QCOMPARE(w->stored(Key::Seconds.key()), QStringLiteral("0"));
+        QCOMPARE(w->stored(Key::LeadingZero.key()), QStringLiteral("1"));
+        QCOMPARE(Form1->Label3, QStringLiteral("-1"));
+        Form1->Timer1Timer();
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("09:05"));
+        openDialog();
+        QCOMPARE(Form7->ComboBox1->currentIndex(), -1);
+    }
+
+    void stornoDropsThePickedFont()
+    {
+        w = std::make_unique<DialogWindows>();
+        const QFont clockFont = Form1->Label1->font();
+        const TColor clockColour = Form1->Label1->fontColor();
+        const bool seeThrough = Form1->Label1->isTransparent();
+        openDialog();
+        Form7->FontDialog1.Ask = scripted<FontChoice>({courier(12, red)});
+        Form7->Button3->click();
+        Form7->CheckBox1->setChecked(!seeThrough);
+        Form7->BitBtn2->click();
+
+        QVERIFY(!Form7->isVisible());
+        QCOMPARE(Form1->Label1->font(), clockFont);
+        QCOMPARE(Form1->Label1->fontColor(), clockColour);
+        QCOMPARE(Form1->Label1->isTransparent(), seeThrough);
+        QCOMPARE(Form7->CheckBox1->isChecked(), seeThrough);
+        QCOMPARE(Form7->FontDialog1.Font.family(), clockFont.family());
+        QCOMPARE(Form7->FontDialog1.Color, clockColour);
+
+        openDialog();
+        FontChoice offered;
+        Form7->FontDialog1.Ask = [&](const FontChoice &current, QWidget *) {
+            offered = current;
+            return std::nullopt;
+        };
+        Form7->Button3->click();
+        QCOMPARE(offered.Font.family(), clockFont.family());
+        QCOMPARE(offered.Font.pointSize(), clockFont.pointSize());
+        QCOMPARE(offered.Font.bold(), clockFont.bold());
+        QCOMPARE(offered.Font.italic(), clockFont.italic());
+        QCOMPARE(offered.Color, clockColour);
+    }
+
+    // A cancelled second opening of each chooser leaves the first choice in place.
+    void whiteBackgroundWithGrayDigitsKeysSilver()
+    {
+        w = std::make_unique<DialogWindows>(
+            DialogWindows::Stored {{QString::fromUtf16(Key::BackgroundColour), QString::number(clAqua)}});
+        openDialog();
+        Form7->ColorDialog2.Ask = scripted<TColor>({clWhite, std::nullopt});
+        Form7->FontDialog1.Ask = scripted<FontChoice>({courier(20, clGray), std::nullopt});
+        Form7->Button2->click();
+        Form7->Button2->click();
+        Form7->Button3->click();
+        Form7->Button3->click();
+        Form7->BitBtn1->click();
+
+        QCOMPARE(Form1->Label1->color(), clWhite);
+        QCOMPARE(Form1->Label1->fontColor(), clGray);
+        QCOMPARE(Form1->Label1->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(Form1->Label1->font().pointSize(), 20);
+        QVERIFY(Form1->Label1->font().italic());
+        QCOMPARE(Form1->Color, clSilver);
+        QCOMPARE(Form1->size(), Form1->Label1->size());
+    }
+
+    void okWithoutChoosersChangesOnlyCheckBoxesAndFormat()
+    {
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {
+            {Key::Date.key(), "1"},
+            {Key::Transparent.key(), "1"},
+            {QString::fromUtf16(Key::BackgroundColour), QString::number(clAqua)},
+            {QString::fromUtf16(Key::FontColour), QString::number(clTeal)},
+            {QString::fromUtf16(Key::Italic), "true"},
+            {Key::FontSize.key(), "30"}});
+        const QFont clockFont = Form1->Label1->font();
+        const TColor key = Form1->Color;
+        openDialog();
+        QVERIFY(Form7->CheckBox3->isChecked());
+        QVERIFY(Form7->CheckBox1->isChecked());
+        Form7->CheckBox3->setChecked(false);
+        Form7->CheckBox1->setChecked(false);
+        Form7->ComboBox1->setCurrentIndex(2);
+        Form7->BitBtn1->click();
+
+        QCOMPARE(Form1->Label1->font(), clockFont);
+        QCOMPARE(Form1->Label1->color(), clAqua);
+        QCOMPARE(Form1->Label1->fontColor(), clTeal);
+        QCOMPARE(Form1->Color, key);
+        QVERIFY(!Form1->Label1->isTransparent());
+        QCOMPARE(w->stored(Key::Date.key()), QStringLiteral("0"));
+        QCOMPARE(Form1->Label3, QStringLiteral("2"));
+        Form1->Timer1Timer();
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("09:05"));
+    }
+
+    void formatThatIsNoNumberStopsThePreparation()
+    {
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {
+            {Key::Format.key(), "abc"},
+            {Key::FontSize.key(), "30"},
+            {QString::fromUtf16(Key::BackgroundColour), QString::number(clAqua)}});
+        const TColor designColour = Form7->ColorDialog2.Color;
+        openDialog();
+
+        QCOMPARE(w->messages, QStringList {"'abc' is not a valid integer value."});
+        QVERIFY(Form7->isVisible());
+        QCOMPARE(Form7->FontDialog1.Font.pointSize(), 30); // the first step ran
+        QCOMPARE(Form7->FontDialog1.Font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(Form7->ColorDialog2.Color, designColour);
+    }
+
+    void refusedWriteKeepsTheDialogOpen()
+    {
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {}, DialogWindows::File::Unwritable);
+        openDialog();
+        Form7->ColorDialog2.Ask = scripted<TColor>({clAqua});
+        Form7->FontDialog1.Ask = scripted<FontChoice>({courier(20, clTeal)});
+        Form7->Button2->click();
+        Form7->Button3->click();
+        Form7->ComboBox1->setCurrentIndex(3);
+        Form7->BitBtn1->click();
+
+        QCOMPARE(w->messages, QStringList {"Unable to write to " + w->iniPath + "."});
+        QVERIFY(Form7->isVisible());
+        QCOMPARE(Form1->Label1->color(), clAqua);
+        QCOMPARE(Form1->Label1->fontColor(), clTeal);
+        QCOMPARE(Form1->Label1->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(Form1->Label3, QStringLiteral("1"));
+        QVERIFY(!Form7->Accepted);
+    }
+
+    // The real font chooser, answered by a script that clicks its colour button.
+    void fontChooserOffersTheColour_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void fontChooserOffersTheColour()
+    {
+        QFETCH(bool, confirm);
+        bool sawColourButton = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() != QStringLiteral("Barva..."))
+                    continue;
+                sawColourButton = true;
+                QTimer::singleShot(0, [] {
+                    if (auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
+                        colours->setCurrentColor(ToQColor(red));
+                        colours->accept();
+                    }
+                });
+                button->click();
+            }
+            QFont font = dialog->currentFont();
+            font.setPointSize(17);
+            dialog->setCurrentFont(font);
+            confirm ? dialog->accept() : dialog->reject();
+        });
+        const std::optional<FontChoice> chosen = AskFont(courier(12, clBlack), nullptr);
+
+        QVERIFY(sawColourButton);
+        QCOMPARE(chosen.has_value(), confirm);
+        if (confirm) {
+            QCOMPARE(chosen->Color, red);
+            QCOMPARE(chosen->Font.pointSize(), 17);
+        }
+    }
+
+    // The disabled look is the grayed picture drawn for it, not one Qt makes up.
+    void buttonsShowTheirPictures_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("grayed");
+        QTest::newRow("OK") << "BitBtn1" << ":/images/tick.png" << ":/images/tick-disabled.png";
+        QTest::newRow("Storno") << "BitBtn2" << ":/images/cross.png" << ":/images/cross-disabled.png";
+    }
+
+    void buttonsShowTheirPictures()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        QFETCH(QString, grayed);
+        w = std::make_unique<DialogWindows>();
+        const QIcon icon = Form7->findChild<QPushButton *>(button)->icon();
+        // Premultiplied: fully transparent pixels compare equal whatever colour they carried.
+        const auto pixels = [](const QImage &image) {
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QCOMPARE(pixels(icon.pixmap(QSize(18, 18), QIcon::Normal).toImage()), pixels(QImage(picture)));
+        QCOMPARE(pixels(icon.pixmap(QSize(18, 18), QIcon::Disabled).toImage()), pixels(QImage(grayed)));
+    }
+
+    // The clock is no window Qt counts, so closing the dialog could look like
+    // closing the program's last window.
+    void closingTheDialogLeavesTheProgramRunning()
+    {
+        w = std::make_unique<DialogWindows>();
+        Form1->show();
+        QVERIFY(DialogWindows::loopSurvives([] {
+            openDialog();
+            Form7->BitBtn2->click();
+        }));
+    }
+};
+
+QTEST_MAIN(SettingsDialogTest)
+#include "tst_settingsdialog.moc"

@@ -1,0 +1,122 @@
+// A second process for the settings tests: it writes through the store (or holds
+// the write lock) while the test watches, kills it or races it.
+//
+//   store_helper write-keys PATH SECTION COUNT      keyI=valueI for I < COUNT
+//   store_helper alternate PATH SECTION KEY SIZE    SIZE 'a's, SIZE 'b's, ... until killed
+//   store_helper hold-lock LOCKPATH                 takes the lock and keeps it
+//   store_helper write PATH SECTION KEY VALUE [--as-nobody] [--max-file-size BYTES]
+//       one write; prints "written" or the error message
+//
+// Exit codes: 0 done, 2 the store refused, 3 the requested conditions could not be set up.
+
+#include "settings/inifile.h"
+#include "platform/exception.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+// As root, permissions stop nothing; the unprivileged account makes them count.
+bool becomeNobody()
+{
+    if (geteuid() != 0)
+        return true;
+    const passwd *nobody = getpwnam("nobody");
+    return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
+        && setuid(nobody->pw_uid) == 0;
+}
+
+// Files may not grow past this size: what a full disk looks like to a writer.
+bool limitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+int writeKeys(const QStringList &args)
+{
+    TIniFile ini(args[0]);
+    const int count = args[2].toInt();
+    for (int i = 0; i < count; ++i)
+        ini.WriteString(args[1], QStringLiteral("key%1").arg(i), QStringLiteral("value%1").arg(i));
+    return 0;
+}
+
+int alternate(const QStringList &args)
+{
+    TIniFile ini(args[0]);
+    const qsizetype size = args[3].toLongLong();
+    const QString a(size, u'a');
+    const QString b(size, u'b');
+    for (bool first = true;; first = false) {
+        ini.WriteString(args[1], args[2], b);
+        if (first)
+            say(QStringLiteral("writing"));
+        ini.WriteString(args[1], args[2], a);
+    }
+}
+
+int holdLock(const QStringList &args)
+{
+    QLockFile lock(args[0]);
+    if (!lock.tryLock(5000))
+        return 3;
+    say(QStringLiteral("locked"));
+    forever
+        QThread::sleep(1);
+}
+
+int writeOnce(QStringList args)
+{
+    if (args.removeAll(QStringLiteral("--as-nobody")) && !becomeNobody())
+        return 3;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--max-file-size")); at >= 0) {
+        if (!limitFileSize(args.value(at + 1).toULongLong()))
+            return 3;
+        args.remove(at, 2);
+    }
+    TIniFile ini(args[0]);
+    ini.WriteString(args[1], args[2], args[3]);
+    say(QStringLiteral("written"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    try {
+        if (command == u"write-keys" && args.size() == 3)
+            return writeKeys(args);
+        if (command == u"alternate" && args.size() == 4)
+            return alternate(args);
+        if (command == u"hold-lock" && args.size() == 1)
+            return holdLock(args);
+        if (command == u"write" && args.size() >= 4)
+            return writeOnce(args);
+    } catch (const Exception &e) {
+        say(e.Message);
+        return 2;
+    }
+    std::fprintf(stderr, "store_helper: bad arguments\n");
+    return 3;
+}

@@ -1,0 +1,89 @@
+# Helpers for the window tests: start the clock from a private copy (so its
+# settings file is private too), find its window, read geometry and pixels.
+# Sourced by each test; runs under with-xserver, which provides DISPLAY.
+set -eu
+
+: "${ZORBEL:?set ZORBEL to the built zorbel executable}"
+work=$(mktemp -d)
+trap 'stop_clock; rm -rf "$work"' EXIT
+cp "$ZORBEL" "$work/zorbel"
+INI="$work/zorbel.INI"
+SECTION=$(id -un)
+CLOCK_PID=""
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
+check() { # check DESCRIPTION COMMAND...
+    what=$1; shift
+    "$@" || fail "$what"
+    echo "ok - $what"
+}
+
+# Writes a settings file for this user: write_ini 'key=value' ... (CRLF lines).
+write_ini() {
+    printf '[%s]\r\n' "$SECTION" >"$INI"
+    for line in "$@"; do printf '%s\r\n' "$line" >>"$INI"; done
+}
+
+# Prints a key's value from the settings file (first match, CR removed).
+ini_value() {
+    grep -a -m1 "^$1=" "$INI" | cut -d= -f2- | tr -d '\r'
+}
+
+start_clock() {
+    "$work/zorbel" 2>"$work/stderr" &
+    CLOCK_PID=$!
+    CLOCK_WIN=""
+    for _ in $(seq 100); do
+        CLOCK_WIN=$(xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | head -n1 || true)
+        [ -n "$CLOCK_WIN" ] && break
+        sleep 0.05
+    done
+    [ -n "$CLOCK_WIN" ] || fail "the clock window did not appear"
+    sleep 0.3 # let the window manager finish placing it
+}
+
+stop_clock() {
+    [ -n "$CLOCK_PID" ] && kill "$CLOCK_PID" 2>/dev/null && wait "$CLOCK_PID" 2>/dev/null
+    CLOCK_PID=""
+}
+
+# Waits (up to 5 s) for the clock to end and sets CLOCK_EXIT to its exit code
+# ("running" if it did not end). Not for $(...): only this shell can wait for it.
+wait_for_exit() {
+    for _ in $(seq 100); do kill -0 "$CLOCK_PID" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$CLOCK_PID" 2>/dev/null; then CLOCK_EXIT=running; return; fi
+    CLOCK_EXIT=0
+    wait "$CLOCK_PID" || CLOCK_EXIT=$?
+    CLOCK_PID=""
+}
+
+# Sets X, Y, W, H to a window's position on the screen and its size.
+geometry() {
+    eval "$(xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {print "X=" $4}
+        /Absolute upper-left Y/ {print "Y=" $4}
+        /Width:/ {print "W=" $2}
+        /Height:/ {print "H=" $2}')"
+}
+
+# Saves the whole screen and prints its path.
+screenshot() {
+    shot="$work/screen-$(date +%s%N).png"
+    import -window root "$shot"
+    echo "$shot"
+}
+
+# Prints the pixel colours of a screen region as "R,G,B" lines with their counts.
+colours_in() { # colours_in SHOT X Y W H
+    convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info:- |
+        sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2,\3,\4/'
+}
+
+# The window under the mouse pointer at a screen point.
+window_at() {
+    xdotool mousemove --sync "$1" "$2"
+    sleep 0.1
+    eval "$(xdotool getmouse --shell)"
+    echo "$WINDOW"
+}
