@@ -286,7 +286,10 @@ void TForm1::updateShape()
         shapeWarned = true;
         return;
     }
-    QImage image(size(), QImage::Format_RGB32);
-    render(&image);
+    // grab() paints with the screen's metrics; a plain QImage has its own DPI and
+    // would lay the point-sized digits out larger or smaller than the window does.
+    QImage image = grab().toImage();
+    if (image.size() != size()) // high-DPI screens: the shape is in logical pixels
+        image = image.scaled(size());
     setMask(OpaqueRegion(image, ToQColor(Color).rgb()));
 }

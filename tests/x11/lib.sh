@@ -84,6 +84,5 @@ colours_in() { # colours_in SHOT X Y W H
 window_at() {
     xdotool mousemove --sync "$1" "$2"
     sleep 0.1
-    eval "$(xdotool getmouse --shell)"
-    echo "$WINDOW"
+    xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
 }

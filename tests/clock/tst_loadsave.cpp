@@ -1,0 +1,284 @@
+// The clock's settings: what a start-up makes of a file, what a save leaves in
+// it, and how many saves each way of leaving makes.
+#include "forms/xzorbel.h"
+#include "platform/exceptiondisplay.h"
+#include "settings/settingsfile.h"
+#include "settings/windows1250.h"
+
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class LoadSaveTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString ini;
+    QString section;
+    QStringList shownErrors;
+    const QDateTime fakeNow {QDate(2026, 12, 15), QTime(9, 5, 7)};
+
+    std::unique_ptr<TForm1> newClock(const QString &path)
+    {
+        return std::make_unique<TForm1>(path, [this] { return fakeNow; });
+    }
+    std::unique_ptr<TForm1> newClock() { return newClock(ini); }
+
+    // A settings file with this user's section holding the given lines.
+    void writeSection(const QStringList &lines)
+    {
+        QByteArray bytes = "[" + encodeWindows1250(section) + "]\r\n";
+        for (const QString &line : lines)
+            bytes += encodeWindows1250(line) + "\r\n";
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString stored(const QString &key)
+    {
+        return TIniFile(ini).ReadString(section, key, QStringLiteral("<missing>"));
+    }
+
+    QSize screen() const { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+private slots:
+    void initTestCase()
+    {
+        section = UserSection();
+        SetExceptionSink([this](const QString &text) { shownErrors << text; });
+        QCOMPARE(screen(), QSize(800, 600)); // the offscreen screen the examples assume
+    }
+    void init()
+    {
+        ini = dir.filePath(QStringLiteral("zorbel.INI"));
+        QFile::remove(ini);
+        shownErrors.clear();
+    }
+
+    void everySettingComesBack()
+    {
+        auto first = newClock();
+        QFont font = first->Label1->font();
+        font.setFamily(QStringLiteral("Liberation Mono"));
+        font.setPointSize(57);
+        font.setBold(false);
+        font.setItalic(true);
+        font.setUnderline(true);
+        first->Label1->setFont(font);
+        first->Label1->setColor(0x123456);
+        first->Label1->setFontColor(0x00FF00);
+        first->Label1->setTransparent(true);
+        first->Label3 = QStringLiteral("2");
+        first->ShowSeconds = false;
+        first->LeadingZero = true;
+        first->ShowDate = true;
+        first->move(201, 143);
+        first->SaveSettings();
+
+        auto second = newClock();
+        const QFont back = second->Label1->font();
+        QCOMPARE(back.family(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(back.pointSize(), 57);
+        QVERIFY(!back.bold() && back.italic() && back.underline() && !back.strikeOut());
+        QCOMPARE(second->Label1->color(), 0x123456);
+        QCOMPARE(second->Label1->fontColor(), 0x00FF00);
+        QVERIFY(second->Label1->isTransparent());
+        QCOMPARE(second->Label3, QStringLiteral("2"));
+        QVERIFY(!second->ShowSeconds && second->LeadingZero && second->ShowDate);
+        QVERIFY(second->Label1->text().startsWith(QStringLiteral("09:05 , ")));
+        QCOMPARE(second->pos(), QPoint(201, 143));
+    }
+
+    void startUp_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no style keys: bold") << QStringList() << "bold";
+        QTest::newRow("all four false: bold")
+            << QStringList({"Bold=false", "Italic=false", "Underline=false", "StrikeOut=false"}) << "bold";
+        QTest::newRow("italic alone") << QStringList({"Italic=true"}) << "italic";
+        QTest::newRow("True is not true") << QStringList({"Bold=True", "Italic=true"}) << "italic";
+        QTest::newRow("all four") << QStringList({"Bold=true", "Italic=true", "Underline=true", "StrikeOut=true"})
+                                  << "bold italic underline strikeout";
+        QTest::newRow("0x30 is 48 points") << QStringList({"velikost=0x30"}) << "bold 48";
+        QTest::newRow("size 0 is no size") << QStringList({"velikost=0"}) << "bold 40";
+        QTest::newRow("negative size") << QStringList({"velikost=-12"}) << "bold 40";
+    }
+    void startUp()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, expected);
+        writeSection(lines);
+        const QFont font = newClock()->Label1->font();
+        QStringList got;
+        if (font.bold()) got << "bold";
+        if (font.italic()) got << "italic";
+        if (font.underline()) got << "underline";
+        if (font.strikeOut()) got << "strikeout";
+        if (font.pointSize() != 40) got << QString::number(font.pointSize());
+        else if (expected.endsWith(QStringLiteral(" 40"))) got << "40";
+        QCOMPARE(got.join(QLatin1Char(' ')), expected);
+    }
+
+    void position_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("default: top-left at the middle") << QStringList() << QPoint(400, 300);
+        QTest::newRow("Left 25 of 800 is 200") << QStringList({"Left=25", "Top=10"}) << QPoint(200, 60);
+        QTest::newRow("comma under a point locale: default") << QStringList({"Left=25,125"}) << QPoint(400, 300);
+        QTest::newRow("partly off the left stays") << QStringList({"Left=-3.5", "Top=0"}) << QPoint(-28, 0);
+        QTest::newRow("wholly off the right: middle") << QStringList({"Left=150", "Top=10"}) << QPoint(400, 300);
+        QTest::newRow("wholly above: middle") << QStringList({"Left=10", "Top=-90"}) << QPoint(400, 300);
+    }
+    void position()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QPoint, expected);
+        writeSection(lines);
+        QCOMPARE(newClock()->pos(), expected);
+    }
+
+    void firstCaptionFollowsTheStartCopyAndTicksTheLiveKey()
+    {
+        writeSection({"vteriny=0", "Vteřiny=1"});
+        auto clock = newClock();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("9:05"));
+        clock->Timer1Timer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("9:05:07"));
+    }
+
+    void eachTickRereadsTheDisplayKeys()
+    {
+        auto clock = newClock();
+        TIniFile other(ini); // as the settings dialog writes them
+        other.WriteBool(section, QStringLiteral("Nula"), true);
+        other.WriteBool(section, QStringLiteral("Vteřiny"), false);
+        clock->Timer1Timer();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("09:05"));
+        other.WriteBool(section, QStringLiteral("datum"), true);
+        clock->Timer1Timer();
+        QCOMPARE(clock->Label1->text(),
+                 QStringLiteral("09:05 , ") + QLocale::system().toString(fakeNow.date(), QLocale::ShortFormat));
+        QCOMPARE(clock->size(), clock->Label1->size());
+    }
+
+    void saveWritesEveryKey()
+    {
+        auto clock = newClock();
+        clock->move(201, 143);
+        clock->SaveSettings();
+        const QByteArray expected = "[" + encodeWindows1250(section) + "]\r\n"
+                                    "velikost=40\r\nvteriny=1\r\nNula=0\r\npozadi=16777215\r\n"
+                                    "barva pisma=0\r\npismo=Arial\r\ntransparent=0\r\nformat=1\r\n"
+                                    "datum=0\r\nLeft=25.125\r\nTop=23.8333339691162\r\n"
+                                    "Bold=true\r\nItalic=false\r\nUnderline=false\r\nStrikeOut=false\r\n";
+        QCOMPARE(fileBytes(ini), expected);
+        clock->SaveSettings(); // close-query and close save twice in a row
+        QCOMPARE(fileBytes(ini), expected);
+    }
+
+    void savePositionUnderACommaLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::Czech));
+        auto clock = newClock();
+        clock->move(201, 143);
+        clock->SaveSettings();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(stored(QStringLiteral("Left")), QStringLiteral("25,125"));
+        QCOMPARE(stored(QStringLiteral("Top")), QStringLiteral("23,8333339691162"));
+    }
+
+    void styleKeysAlwaysPresent()
+    {
+        auto clock = newClock();
+        clock->move(500, 10);
+        QFont font = clock->Label1->font();
+        font.setBold(false);
+        clock->Label1->setFont(font);
+        clock->SaveSettings();
+        for (const char *key : {"Bold", "Italic", "Underline", "StrikeOut"})
+            QCOMPARE(stored(QLatin1String(key)), QStringLiteral("false"));
+        QVERIFY(stored(QStringLiteral("Left")).toDouble() > 50); // right of the middle
+        QVERIFY(newClock()->Label1->font().bold()); // no style reads as the designed bold
+    }
+
+    void konecSavesOnceAndEnds()
+    {
+        auto clock = newClock();
+        QSignalSpy saves(clock.get(), &TForm1::Saved);
+        QCOMPARE(runLoopAround([&] { clock->Konec1->trigger(); }), 0);
+        QCOMPARE(saves.count(), 1);
+        QVERIFY(QFile::exists(ini));
+    }
+
+    void closeSavesTwiceAndEnds()
+    {
+        auto clock = newClock();
+        clock->show();
+        QSignalSpy saves(clock.get(), &TForm1::Saved);
+        QCOMPARE(runLoopAround([&] { clock->close(); }), 0);
+        QCOMPARE(saves.count(), 2);
+        QVERIFY(!clock->isVisible());
+    }
+
+    void refusedSaveOnKonecKeepsTheClockRunning()
+    {
+        auto clock = newClock(unwritablePath());
+        QSignalSpy saves(clock.get(), &TForm1::Saved);
+        QCOMPARE(runLoopAround([&] { clock->Konec1->trigger(); }), StillRunning);
+        QCOMPARE(saves.count(), 0);
+        QCOMPARE(shownErrors, QStringList(QStringLiteral("Unable to write to %1.").arg(unwritablePath())));
+    }
+
+    void refusedSaveNeverKeepsTheClockFromClosing()
+    {
+        auto clock = newClock(unwritablePath());
+        clock->show();
+        QCOMPARE(runLoopAround([&] { clock->close(); }), 0);
+        QCOMPARE(shownErrors.size(), 2);
+        QVERIFY(!clock->isVisible());
+    }
+
+private:
+    static constexpr int StillRunning = 7;
+
+    // Runs the application's loop around the action: 0 when the action ended the
+    // program, StillRunning when the loop had to be left from outside. (exec()
+    // rather than a local loop: once the program was told to end, local loops
+    // refuse to start until exec() runs again.)
+    int runLoopAround(const std::function<void()> &action)
+    {
+        QObject guard;
+        QTimer::singleShot(0, &guard, action);
+        QTimer::singleShot(500, &guard, [] { QCoreApplication::exit(StillRunning); });
+        return QApplication::exec();
+    }
+
+    // A settings path that can never be written, even by root: its folder is a file.
+    QString unwritablePath()
+    {
+        const QString notAFolder = dir.filePath(QStringLiteral("file"));
+        QFile file(notAFolder);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("x");
+        return notAFolder + QStringLiteral("/zorbel.INI");
+    }
+};
+
+QTEST_MAIN(LoadSaveTest)
+#include "tst_loadsave.moc"
