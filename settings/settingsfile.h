@@ -9,6 +9,6 @@ QString SettingsFilePath();
 
 // The section of the settings file that belongs to the user running the clock:
 // the login name as it reads in Windows-1250 (characters without a Windows-1250
-// form become "?"). Fetched anew on every call, as the user may differ per call
-// site in principle and the cost is small.
+// form become "?"). Asked of the system on every call; it is cheap, and nothing
+// about the user is cached.
 QString UserSection();

@@ -39,3 +39,13 @@ check "the other settings were kept" test "$(ini_value velikost),$(ini_value Ita
 start_clock
 geometry "$CLOCK_WIN"
 check "the next start shows the clock where it was left" test "$X,$Y" = "556,496"
+stop_clock
+
+# Nobody may be there to answer a message box when a signal ends the clock: a
+# save that cannot be written is reported on stderr and the clock still ends.
+rm -f "$INI" && mkdir "$INI"
+start_clock
+kill -TERM "$CLOCK_PID"
+wait_for_exit
+check "SIGTERM with an unwritable file still ends with code 0" test "$CLOCK_EXIT" = 0
+check "the refused save is reported on stderr" grep -q "Unable to write to $INI" "$work/stderr"
