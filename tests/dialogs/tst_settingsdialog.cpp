@@ -7,7 +7,6 @@
 #include "forms/globals.h"
 #include "forms/nastavenizorbel.h"
 #include "forms/xzorbel.h"
-#include "forms/zorbeloaplikaci.h"
 #include "settings/settingskeys.h"
 
 #include <QColorDialog>

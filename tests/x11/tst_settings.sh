@@ -49,3 +49,17 @@ kill -TERM "$CLOCK_PID"
 wait_for_exit
 check "SIGTERM with an unwritable file still ends with code 0" test "$CLOCK_EXIT" = 0
 check "the refused save is reported on stderr" grep -q "Unable to write to $INI" "$work/stderr"
+
+# After a refused save on "Konec" the message is answered and the clock goes on,
+# so the user can fix the folder and try again.
+start_clock
+geometry "$CLOCK_WIN"
+xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 3
+sleep 0.3
+xdotool key Up Return
+sleep 0.5
+box=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" | head -n1 || true)
+check "the refused save on \"Konec\" shows a message" test -n "$box"
+xdotool windowactivate --sync "$box" key Return
+sleep 0.5
+check "after the message the clock keeps running" kill -0 "$CLOCK_PID"
