@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTabBar>
 
 namespace {
 
@@ -66,6 +67,10 @@ TForm7::TForm7(QString iniPath)
     paintWindow(TabControl1, QApplication::palette().color(QPalette::Window));
     Label2->adjustSize();
     move(416, 235);
+    // The format box is first in the tab order and has the keyboard when the dialog
+    // opens; the tab strip of the single tab is no stop at all.
+    TabControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    ComboBox1->setFocus();
     // Closing the dialog must not end the program: the clock is a tool window,
     // which Qt does not count when it looks for the last window.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,0 +1,33 @@
+#!/bin/sh
+# The settings dialog and the about box, opened from the clock's menu.
+. "$(dirname "$0")/lib.sh"
+
+visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+open_menu_item() { # open_menu_item KEYS... (keys that pick the item in the open menu)
+    geometry "$CLOCK_WIN"
+    xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 3
+    sleep 0.3
+    xdotool key "$@"
+    sleep 0.5
+}
+
+start_clock
+geometry "$CLOCK_WIN"
+wide=$W
+
+open_menu_item Down Return # "Nastavení..."
+dialog=$(xdotool search --onlyvisible --name '^Nastaven' | head -n1 || true)
+check "\"Nastavení...\" opens the settings dialog" test -n "$dialog"
+# The format box has the focus; "2:34" is two below the stored "2:34:56". Alt+O is OK.
+xdotool windowactivate --sync "$dialog" key Down Down alt+o
+sleep 1.3
+geometry "$CLOCK_WIN"
+check "within a second the clock shows hours and minutes only" test $((W * 10)) -lt $((wide * 7))
+check "the dialog wrote the live seconds key" grep -aq "$(printf 'Vte\370iny=0')" "$INI"
+check "the dialog closed" test "$(visible_named '^Nastaven')" = 0
+
+open_menu_item Up Up Return # "O aplikaci..."
+check "\"O aplikaci...\" opens the about box" test "$(visible_named '^O aplikaci$')" = 1
+open_menu_item Up Up Return
+check "a second \"O aplikaci...\" leaves one box" test "$(visible_named '^O aplikaci$')" = 1
+check "the clock kept running" kill -0 "$CLOCK_PID"
