@@ -22,6 +22,7 @@ TColor KeyColour(TColor current, TColor background, TColor font, bool transparen
 // The point size after Page Up / Page Down (Shift: steps of 10). Down stops at 2
 // points, as no font can be smaller than that; up is allowed from below 600.
 int FontSizeAfterKey(int size, int qtKey, bool shift);
+inline constexpr int LargestFontSize = 609; // Shift + Page Up from 599
 
 // Window position from a stored percentage of the screen's extent: the product is
 // taken to single precision and truncated toward zero.

@@ -30,7 +30,10 @@ void TForm1::FormCreate()
     const QString section = UserSection();
 
     int size = IniFile->ReadInteger(section, Key::FontSize.key(), Key::FontSize.def);
-    if (size < 1) // no font has it; a hand edit or an old bug put it there
+    // Below 1 no font has it; above what Page Up can reach only a hand edit puts
+    // it there, and thousands of points make a window of tens of thousands of
+    // pixels that costs half a gigabyte to shape every second.
+    if (size < 1 || size > ClockRules::LargestFontSize)
         size = Key::FontSize.def;
     setFontSize(size);
     ShowSeconds = IniFile->ReadBool(section, Key::SecondsAtStart.key(), Key::SecondsAtStart.def);

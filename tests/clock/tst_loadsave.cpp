@@ -117,6 +117,8 @@ private slots:
         QTest::newRow("0x30 is 48 points") << QStringList({"velikost=0x30"}) << "bold 48";
         QTest::newRow("size 0 is no size") << QStringList({"velikost=0"}) << "bold 40";
         QTest::newRow("negative size") << QStringList({"velikost=-12"}) << "bold 40";
+        QTest::newRow("largest size the keys reach") << QStringList({"velikost=609"}) << "bold 609";
+        QTest::newRow("beyond any key: default") << QStringList({"velikost=3000"}) << "bold 40";
     }
     void startUp()
     {
