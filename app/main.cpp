@@ -38,7 +38,8 @@ int main(int argc, char *argv[])
 {
     preferX11OnWayland();
     QApplication app(argc, argv);
-    try {
+    // Whatever escapes start-up or the loop is shown like any handler's error.
+    Guarded([&app] {
         QApplication::setApplicationName(QStringLiteral("Zorbel"));
         QApplication::setWindowIcon(applicationIcon());
         LoadCzechTranslation(app);
@@ -60,12 +61,6 @@ int main(int argc, char *argv[])
                          [](QSessionManager &) { Form1->CloseUnattended(); });
 
         QApplication::exec();
-    } catch (const Exception &e) {
-        ShowException(e.Message);
-    } catch (const std::exception &e) {
-        ShowException(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        ShowException(QString());
-    }
+    });
     return 0;
 }
