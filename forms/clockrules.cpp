@@ -70,7 +70,7 @@ float PercentFromPosition(int position, int screenExtent)
 
 int MsToNextTick(const QDateTime &now)
 {
-    return 1000 - now.time().msec() + TickMarginMs;
+    return 1000 - now.time().msec();
 }
 
 bool IsEarlyTick(const QDateTime &now, qint64 shownSecond)

@@ -31,15 +31,13 @@ int PositionFromPercent(int screenExtent, double percent);
 // The stored percentage for a window position, held in single precision.
 float PercentFromPosition(int position, int screenExtent);
 
-// The tick runs just after each second boundary. Returns the wait in ms from
-// `now` to the next boundary plus a small margin, so the second shown has surely
-// begun when the tick reads the clock.
+// The tick runs at each second boundary. Returns the wait in ms from `now` to the
+// next one; as `now`'s milliseconds are truncated, the wait ends at the boundary
+// or a fraction of a millisecond after it.
 int MsToNextTick(const QDateTime &now);
 
 // A tick that fires before the boundary it was meant for (a timer a little early)
 // must not show the same second twice: it waits for the boundary instead.
 bool IsEarlyTick(const QDateTime &now, qint64 shownSecond);
-
-inline constexpr int TickMarginMs = 2;
 
 } // namespace ClockRules

@@ -130,10 +130,10 @@ private slots:
     {
         QTest::addColumn<int>("msec");
         QTest::addColumn<int>("expected");
-        QTest::newRow("at the boundary") << 0 << 1002;
-        QTest::newRow("just after") << 2 << 1000;
-        QTest::newRow("middle") << 500 << 502;
-        QTest::newRow("last ms") << 999 << 3;
+        QTest::newRow("at the boundary") << 0 << 1000;
+        QTest::newRow("just after") << 2 << 998;
+        QTest::newRow("middle") << 500 << 500;
+        QTest::newRow("last ms") << 999 << 1;
     }
     void tickIsArmedForJustAfterTheBoundary()
     {

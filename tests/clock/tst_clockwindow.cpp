@@ -114,14 +114,14 @@ private slots:
 
     void ticksJustAfterEachSecondBoundary()
     {
-        QCOMPARE(clock->Timer1->interval(), 702);
+        QCOMPARE(clock->Timer1->interval(), 700);
         QVERIFY(clock->Timer1->isSingleShot());
         QCOMPARE(clock->Timer1->timerType(), Qt::PreciseTimer);
 
-        fakeNow = fakeNow.addMSecs(702); // 12:00:05.002
+        fakeNow = fakeNow.addMSecs(702); // 12:00:05.002, a little late
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
-        QCOMPARE(clock->Timer1->interval(), 1000);
+        QCOMPARE(clock->Timer1->interval(), 998);
     }
 
     void earlyTickWaitsAndLateTickStillShowsItsSecond()
@@ -131,14 +131,14 @@ private slots:
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 997)); // 5 ms early
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
-        QCOMPARE(clock->Timer1->interval(), 5);
+        QCOMPARE(clock->Timer1->interval(), 3);
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 6, 1));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:06"));
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 7, 900)); // very late
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:07"));
-        QCOMPARE(clock->Timer1->interval(), 102);
+        QCOMPARE(clock->Timer1->interval(), 100);
     }
 
     void clockJumpsShowAtTheNextTick()
@@ -146,11 +146,11 @@ private slots:
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(14, 30, 0, 500));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("14:30:00"));
-        QCOMPARE(clock->Timer1->interval(), 502);
+        QCOMPARE(clock->Timer1->interval(), 500);
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0, 999));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("9:00:00"));
-        QCOMPARE(clock->Timer1->interval(), 3);
+        QCOMPARE(clock->Timer1->interval(), 1);
     }
 
     void seeThroughLabelCutsTheKeyColourOut()
