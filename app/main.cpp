@@ -42,6 +42,10 @@ int main(int argc, char *argv[])
     Guarded([&app] {
         QApplication::setApplicationName(QStringLiteral("Zorbel"));
         QApplication::setWindowIcon(applicationIcon());
+        // The clock ends only by "Konec" or by its own close. Qt does not count the
+        // clock (a tool window) as a window, so closing a message box would count
+        // as closing the last window and close the clock behind the user's back.
+        QApplication::setQuitOnLastWindowClosed(false);
         LoadCzechTranslation(app);
 
         const QString iniPath = SettingsFilePath();

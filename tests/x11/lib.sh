@@ -43,8 +43,14 @@ start_clock() {
     sleep 0.3 # let the window manager finish placing it
 }
 
+# Asks the clock to end; one that does not within 5 s (a failing test may leave
+# it waiting for an answer) is killed.
 stop_clock() {
-    [ -n "$CLOCK_PID" ] && kill "$CLOCK_PID" 2>/dev/null && wait "$CLOCK_PID" 2>/dev/null
+    [ -n "$CLOCK_PID" ] || return 0
+    kill "$CLOCK_PID" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$CLOCK_PID" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$CLOCK_PID" 2>/dev/null || true
+    wait "$CLOCK_PID" 2>/dev/null || true
     CLOCK_PID=""
 }
 

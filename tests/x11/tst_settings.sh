@@ -63,3 +63,8 @@ check "the refused save on \"Konec\" shows a message" test -n "$box"
 xdotool windowactivate --sync "$box" key Return
 sleep 0.5
 check "after the message the clock keeps running" kill -0 "$CLOCK_PID"
+others=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -vc "^$CLOCK_WIN\$" || true)
+check "and nothing else is waiting for an answer" test "$others" = 0
+kill -TERM "$CLOCK_PID"
+wait_for_exit
+check "SIGTERM then ends it with code 0" test "$CLOCK_EXIT" = 0
