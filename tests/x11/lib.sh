@@ -86,9 +86,15 @@ colours_in() { # colours_in SHOT X Y W H
         sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2,\3,\4/'
 }
 
+# Clicks a mouse button at a screen point. (mousemove --sync would wait in vain
+# when the pointer is already there.)
+click_at() {
+    xdotool mousemove "$1" "$2" sleep 0.1 click "$3"
+}
+
 # The window under the mouse pointer at a screen point.
 window_at() {
-    xdotool mousemove --sync "$1" "$2"
+    xdotool mousemove "$1" "$2"
     sleep 0.1
     xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
 }

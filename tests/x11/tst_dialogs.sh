@@ -5,7 +5,7 @@
 visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 open_menu_item() { # open_menu_item KEYS... (keys that pick the item in the open menu)
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 3
+    click_at $((X + 5)) $((Y + 5)) 3
     sleep 0.3
     xdotool key "$@"
     sleep 0.5

@@ -27,7 +27,7 @@ xdotool mousemove --sync $((X + 320)) $((Y + 420)) mouseup 1
 sleep 0.2
 geometry "$CLOCK_WIN"
 check "the drag moved the window" test "$X,$Y" = "556,496"
-xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 3
+click_at $((X + 5)) $((Y + 5)) 3
 sleep 0.3
 xdotool key Up Return
 wait_for_exit
@@ -54,7 +54,7 @@ check "the refused save is reported on stderr" grep -q "Unable to write to $INI"
 # so the user can fix the folder and try again.
 start_clock
 geometry "$CLOCK_WIN"
-xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 3
+click_at $((X + 5)) $((Y + 5)) 3
 sleep 0.3
 xdotool key Up Return
 sleep 0.5

@@ -34,14 +34,14 @@ check "the right button opens the menu" test -n "$menu"
 xdotool key Escape
 sleep 0.2
 
-xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 1
+click_at $((X + 5)) $((Y + 5)) 1
 xdotool key Page_Up Page_Up
 sleep 0.3
 geometry "$CLOCK_WIN"
 check "Page Up after a click makes the window larger" test "$W" -gt "$w0"
 
 # "Konec" is the last menu item: Up from the opened menu reaches it.
-xdotool mousemove --sync $((X + 5)) $((Y + 5)) click 3
+click_at $((X + 5)) $((Y + 5)) 3
 sleep 0.3
 xdotool key Up Return
 wait_for_exit
