@@ -8,6 +8,10 @@
 
 #include <atomic>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 IniFileContents unreadable()
@@ -74,15 +78,50 @@ QString iniLockPath(const QString &resolvedPath)
         + QString::fromLatin1(hash) + QStringLiteral(".lock");
 }
 
+namespace {
+
+// For a folder that allows no new file: the file is changed where it is. That
+// cannot be atomic, but a refused write must still leave the old file whole, and
+// opening with truncation (as QSaveFile's direct-write fallback does) would lose
+// it to a full disk. So the file first grows to its new length - the one step a
+// full disk or a size limit can refuse, undone by cutting it back - and only then
+// are its bytes overwritten, which needs no new space.
+bool overwriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const qint64 oldSize = file.size();
+    const qint64 newSize = bytes.size();
+    if (newSize > oldSize) {
+        const qint64 grow = newSize - oldSize;
+        if (!file.seek(oldSize) || file.write(bytes.constData() + oldSize, grow) != grow) {
+            file.resize(oldSize);
+            return false;
+        }
+    }
+    const qint64 head = qMin(oldSize, newSize);
+    if (!file.seek(0) || file.write(bytes.constData(), head) != head)
+        return false;
+    if (newSize < oldSize && !file.resize(newSize))
+        return false;
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        return false;
+#endif
+    return true;
+}
+
+} // namespace
+
 bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
 {
     QSaveFile file(resolvedPath);
-    file.setDirectWriteFallback(true);
     // Unbuffered, so a short write (disk full, file size limit) shows in what
     // write() returns: a buffered QSaveFile lets the flush at commit() drop the
     // shortfall and puts a truncated file in place of the settings.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return QFileInfo(resolvedPath).isFile() && overwriteInPlace(resolvedPath, bytes);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
