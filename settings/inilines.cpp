@@ -13,7 +13,15 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\0';
 }
 
-QByteArray trimmed(QByteArrayView bytes)
+qsizetype firstNonBlank(QByteArrayView text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && isBlank(text[first]))
+        ++first;
+    return first;
+}
+
+QByteArrayView trimmed(QByteArrayView bytes)
 {
     qsizetype from = 0;
     qsizetype to = bytes.size();
@@ -21,30 +29,54 @@ QByteArray trimmed(QByteArrayView bytes)
         ++from;
     while (to > from && isBlank(bytes[to - 1]))
         --to;
-    QByteArray result = bytes.sliced(from, to - from).toByteArray();
-    return result.replace('\0', ' ');
+    return bytes.sliced(from, to - from);
 }
 
 // A header's name lies between the '[' and the last ']' on the line, so a name
 // that itself holds ']' still finds its own header again. A '[' line without any
 // ']' is still a header - a hand edit that lost the bracket should not make the
 // section's keys vanish into the one above - and its name is the rest of the line.
-QByteArray headerName(QByteArrayView afterBracket)
+QByteArrayView headerName(QByteArrayView afterBracket)
 {
     const qsizetype close = afterBracket.lastIndexOf(']');
     return trimmed(close < 0 ? afterBracket : afterBracket.first(close));
 }
 
-void classify(IniLine &line, QByteArrayView text)
+bool isAsciiLetter(char16_t c)
 {
-    qsizetype first = 0;
-    while (first < text.size() && isBlank(text[first]))
-        ++first;
-    if (first == text.size()) {
-        line.kind = IniLine::Kind::Blank;
-    } else if (text[first] == '[') {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+IniLineBounds iniLineBounds(QByteArrayView bytes, qsizetype start)
+{
+    qsizetype stop = start;
+    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
+        ++stop;
+    IniLineBounds bounds;
+    bounds.textEnd = stop;
+    if (stop < bytes.size())
+        stop += (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
+    bounds.end = stop;
+    return bounds;
+}
+
+bool isIniHeader(QByteArrayView text)
+{
+    const qsizetype first = firstNonBlank(text);
+    return first < text.size() && text[first] == '[';
+}
+
+IniLineView classifyIniLine(QByteArrayView text)
+{
+    IniLineView line;
+    const qsizetype first = firstNonBlank(text);
+    if (isIniHeader(text)) {
         line.kind = IniLine::Kind::Header;
         line.name = headerName(text.sliced(first + 1));
+    } else if (first == text.size()) {
+        line.kind = IniLine::Kind::Blank;
     } else if (text[first] == ';') {
         line.kind = IniLine::Kind::Comment;
     } else if (const qsizetype eq = text.indexOf('='); eq >= 0) {
@@ -55,14 +87,33 @@ void classify(IniLine &line, QByteArrayView text)
         line.kind = IniLine::Kind::BareWord;
         line.name = trimmed(text);
     }
+    return line;
 }
 
-bool isAsciiLetter(char16_t c)
+QByteArray iniText(QByteArrayView trimmed)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return trimmed.toByteArray().replace('\0', ' ');
 }
 
-} // namespace
+bool isUtf8Ini(QByteArrayView bytes)
+{
+    return bytes.startsWith(utf8Bom);
+}
+
+qsizetype iniBodyStart(QByteArrayView bytes)
+{
+    return isUtf8Ini(bytes) ? utf8Bom.size() : 0;
+}
+
+QString decodeIniText(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+}
+
+QByteArray encodeIniText(QStringView text, bool utf8)
+{
+    return utf8 ? text.toUtf8() : encodeWindows1250(text);
+}
 
 bool sameIniName(QStringView a, QStringView b)
 {
@@ -82,35 +133,35 @@ bool sameIniName(QStringView a, QStringView b)
 IniDocument parseIni(const QByteArray &bytes)
 {
     IniDocument doc;
-    doc.utf8 = bytes.startsWith(utf8Bom);
-    doc.bodyStart = doc.utf8 ? utf8Bom.size() : 0;
+    doc.utf8 = isUtf8Ini(bytes);
+    doc.bodyStart = iniBodyStart(bytes);
 
     qsizetype pos = doc.bodyStart;
     while (pos < bytes.size()) {
+        const IniLineBounds bounds = iniLineBounds(bytes, pos);
+        const IniLineView text =
+            classifyIniLine(QByteArrayView(bytes).sliced(pos, bounds.textEnd - pos));
         IniLine line;
+        line.kind = text.kind;
         line.start = pos;
-        qsizetype stop = pos;
-        while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
-            ++stop;
-        line.textEnd = stop;
-        if (stop < bytes.size())
-            stop += (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-        line.end = stop;
-        classify(line, QByteArrayView(bytes).sliced(line.start, line.textEnd - line.start));
+        line.textEnd = bounds.textEnd;
+        line.end = bounds.end;
+        line.name = iniText(text.name);
+        line.value = iniText(text.value);
         doc.lines.append(std::move(line));
-        pos = stop;
+        pos = bounds.end;
     }
     return doc;
 }
 
 QString IniDocument::decode(const QByteArray &bytes) const
 {
-    return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+    return decodeIniText(bytes, utf8);
 }
 
 QByteArray IniDocument::encode(QStringView text) const
 {
-    return utf8 ? text.toUtf8() : encodeWindows1250(text);
+    return encodeIniText(text, utf8);
 }
 
 std::optional<qsizetype> IniDocument::findSection(QStringView section) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -32,6 +33,49 @@ struct IniLine
 
     bool hasEnding() const { return textEnd != end; }
 };
+
+// Where the line that starts at some offset ends: textEnd is where its line
+// ending (CRLF, LF or CR) starts, end is just past it. The parse and the scanning
+// lookup (inilookup.h) both cut the file with this, so they see the same lines.
+struct IniLineBounds
+{
+    qsizetype textEnd = 0;
+    qsizetype end = 0;
+};
+
+IniLineBounds iniLineBounds(QByteArrayView bytes, qsizetype start);
+
+// Whether a line's text (without its ending) is a section header: its first
+// non-blank byte is '['. classifyIniLine decides headers with this, and the scan
+// asks it alone of the lines before the section it wants, where nothing but
+// headers matters.
+bool isIniHeader(QByteArrayView text);
+
+// One line's text (without its ending) classified without copying anything: the
+// one place that decides what a line is, for the parse and the scanning lookup
+// alike. name and value are views into the text, trimmed of blanks, with any NUL
+// bytes still in them (iniText turns them into what IniLine holds).
+struct IniLineView
+{
+    IniLine::Kind kind = IniLine::Kind::Blank;
+    QByteArrayView name;
+    QByteArrayView value;
+};
+
+IniLineView classifyIniLine(QByteArrayView text);
+
+// A name or value from classifyIniLine as IniLine holds it: a NUL byte reads as a
+// space, so it neither ends the text early nor reaches the caller as a control.
+QByteArray iniText(QByteArrayView trimmed);
+
+// Whether the file is UTF-8 (it starts with a UTF-8 BOM), and where its lines
+// begin: past that BOM.
+bool isUtf8Ini(QByteArrayView bytes);
+qsizetype iniBodyStart(QByteArrayView bytes);
+
+// Text to and from the file's encoding: UTF-8 or Windows-1250.
+QString decodeIniText(QByteArrayView bytes, bool utf8);
+QByteArray encodeIniText(QStringView text, bool utf8);
 
 struct IniDocument
 {

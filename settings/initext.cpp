@@ -1,6 +1,7 @@
 #include "settings/initext.h"
 
 #include "settings/inilines.h"
+#include "settings/inilookup.h"
 #include "settings/windows1250.h"
 
 namespace {
@@ -64,6 +65,15 @@ QByteArray entryLine(const QByteArray &name, const IniDocument &doc, const QStri
 namespace IniText {
 
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key)
+{
+    const auto value = scanIniValue(file, cleaned(section), cleaned(key));
+    if (!value)
+        return std::nullopt;
+    return asReadResult(withoutQuotePair(*value));
+}
+
+std::optional<QString> lookupByParsing(const QByteArray &file, const QString &section,
+                                       const QString &key)
 {
     const IniDocument doc = parseIni(file);
     const auto header = doc.findSection(cleaned(section));
