@@ -7,26 +7,11 @@
 // Exit codes: 0 done, 3 could not become the unprivileged user or bad arguments.
 
 #include "settings/inifile.h"
+#include "unprivileged.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <grp.h>
-#include <pwd.h>
-#include <unistd.h>
-
-namespace {
-
-bool becomeNobody()
-{
-    if (geteuid() != 0)
-        return true;
-    const passwd *nobody = getpwnam("nobody");
-    return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
-        && setuid(nobody->pw_uid) == 0;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -10,6 +10,7 @@
 // Exit codes: 0 done, 2 the store refused, 3 the requested conditions could not be set up.
 
 #include "settings/inifile.h"
+#include "unprivileged.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,16 +28,6 @@ void say(const QString &line)
 {
     std::printf("%s\n", qUtf8Printable(line));
     std::fflush(stdout);
-}
-
-// As root, permissions stop nothing; the unprivileged account makes them count.
-bool becomeNobody()
-{
-    if (geteuid() != 0)
-        return true;
-    const passwd *nobody = getpwnam("nobody");
-    return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
-        && setuid(nobody->pw_uid) == 0;
 }
 
 // Files may not grow past this size: what a full disk looks like to a writer.

@@ -1,0 +1,17 @@
+#pragma once
+
+// For the helper processes of the tests: as root, file permissions stop nothing,
+// so a helper that must meet them drops to the unprivileged account first.
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+inline bool becomeNobody()
+{
+    if (geteuid() != 0)
+        return true;
+    const passwd *nobody = getpwnam("nobody");
+    return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
+        && setuid(nobody->pw_uid) == 0;
+}
