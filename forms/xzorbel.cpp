@@ -90,19 +90,17 @@ void TForm1::Timer1Timer()
     ShowDate = IniFile->ReadBool(section, Key::Date.key(), Key::Date.def);
     ShowSeconds = IniFile->ReadBool(section, Key::Seconds.key(), Key::Seconds.def);
     LeadingZero = IniFile->ReadBool(section, Key::LeadingZero.key(), Key::LeadingZero.def);
-    Label1->setCaption(ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second()));
-    if (ShowDate)
-        appendDate(t);
+    Label1->setCaption(ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second())
+                       + (ShowDate ? DateSuffix(t) : QString()));
     FitToLabel();
     shownSecond = t.toSecsSinceEpoch();
     // The taskbar button is kept off when the window is shown (see event()), not
     // on every tick.
 }
 
-void TForm1::appendDate(const QDateTime &t)
+QString TForm1::DateSuffix(const QDateTime &t)
 {
-    Label1->setCaption(Label1->text() + QStringLiteral(" , ")
-                       + QLocale::system().toString(t.date(), QLocale::ShortFormat));
+    return QStringLiteral(" , ") + QLocale::system().toString(t.date(), QLocale::ShortFormat);
 }
 
 void TForm1::armTick()
@@ -242,8 +240,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     Guarded([this] { FormCloseQuery(); });
     Guarded([this] { FormClose(); });
     event->accept();
-    // The clock is a tool window, which Qt does not count as the last window, so
-    // the application is ended here.
+    // Closing the clock ends the program; nothing else quits it when windows close.
     QCoreApplication::exit(0);
 }
 

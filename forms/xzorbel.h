@@ -48,6 +48,8 @@ public:
     std::unique_ptr<TIniFile> IniFile;
 
     QString ComposeTimeText(int hour, int minute, int second) const;
+    // What follows the time when the date is shown: " , " and the short date.
+    static QString DateSuffix(const QDateTime &t);
     void FitToLabel();
     void ApplyColourKey();
     void SaveSettings();
@@ -88,7 +90,6 @@ private:
     void setWindowColour(TColor c);
     void setFontSize(int points);
     void placeOnSomeScreen();
-    void appendDate(const QDateTime &t);
     void armTick();
     void onTimerFired();
     void updateShape();

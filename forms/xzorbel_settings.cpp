@@ -73,7 +73,7 @@ void TForm1::FormCreate()
     shownSecond = t.toSecsSinceEpoch();
     ApplyColourKey();
     if (ShowDate)
-        appendDate(t);
+        Label1->setCaption(Label1->text() + DateSuffix(t));
     FitToLabel();
     placeOnSomeScreen();
 }
