@@ -1,4 +1,4 @@
-#include "app/czechtranslation.h"
+#include "app/applicationsetup.h"
 #include "app/terminationsignals.h"
 #include "forms/globals.h"
 #include "forms/nastavenizorbel.h"
@@ -8,7 +8,6 @@
 #include "settings/settingsfile.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 
 #include <memory>
@@ -24,14 +23,6 @@ void preferX11OnWayland()
 #endif
 }
 
-QIcon applicationIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/images/zorbel16.png"));
-    icon.addFile(QStringLiteral(":/images/zorbel32.png"));
-    return icon;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -40,13 +31,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Whatever escapes start-up or the loop is shown like any handler's error.
     Guarded([&app] {
-        QApplication::setApplicationName(QStringLiteral("Zorbel"));
-        QApplication::setWindowIcon(applicationIcon());
-        // The clock ends only by "Konec" or by its own close. Qt does not count the
-        // clock (a tool window) as a window, so closing a message box would count
-        // as closing the last window and close the clock behind the user's back.
-        QApplication::setQuitOnLastWindowClosed(false);
-        LoadCzechTranslation(app);
+        PrepareApplication(app);
 
         const QString iniPath = SettingsFilePath();
         auto clock = std::make_unique<TForm1>(iniPath);

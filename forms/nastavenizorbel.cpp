@@ -71,9 +71,6 @@ TForm7::TForm7(QString iniPath)
     // opens; the tab strip of the single tab is no stop at all.
     TabControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     ComboBox1->setFocus();
-    // Closing the dialog must not end the program: the clock is a tool window,
-    // which Qt does not count when it looks for the last window.
-    setAttribute(Qt::WA_QuitOnClose, false);
 
     connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });

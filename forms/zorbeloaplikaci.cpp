@@ -53,8 +53,6 @@ TForm3::TForm3()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(clSkyBlue));
     setPalette(palette);
-    // Closing the box must not end the program (the clock does not count as a window).
-    setAttribute(Qt::WA_QuitOnClose, false);
 
     QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     title.setUnderline(true);

@@ -1,5 +1,6 @@
 #include "dialogwindows.h"
 
+#include "app/applicationsetup.h"
 #include "forms/globals.h"
 #include "forms/nastavenizorbel.h"
 #include "forms/xzorbel.h"
@@ -24,6 +25,8 @@ DialogWindows::DialogWindows(const Stored &stored, File file)
     for (const auto &[key, value] : stored)
         ini.WriteString(UserSection(), key, value);
 
+    static const bool prepared = (PrepareApplication(*qApp), true); // as the program does, once
+    Q_UNUSED(prepared);
     previousSink = SetExceptionSink([this](const QString &text) { messages << text; });
     Form1 = new TForm1(iniPath, [this] { return now; });
     Form3 = new TForm3();
