@@ -27,13 +27,6 @@ TColor buttonFace()
     return FromQColor(QApplication::palette().color(QPalette::Button));
 }
 
-void paintWindow(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
 // The format index is kept as text; a hand-edited one may be no number at all.
 int StrToInt(const QString &text)
 {
@@ -62,9 +55,9 @@ TForm7::TForm7(QString iniPath)
 {
     setupUi(this);
     setFont(designFont());
-    paintWindow(this, ToQColor(clSkyBlue));
+    SetPaletteColour(this, QPalette::Window, ToQColor(clSkyBlue));
     // The sky blue frames the tab control; the controls on it keep the usual colour.
-    paintWindow(TabControl1, QApplication::palette().color(QPalette::Window));
+    SetPaletteColour(TabControl1, QPalette::Window, QApplication::palette().color(QPalette::Window));
     Label2->adjustSize();
     move(416, 235);
     // The format box is first in the tab order and has the keyboard when the dialog

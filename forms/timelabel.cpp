@@ -12,17 +12,13 @@ TimeLabel::TimeLabel(QWidget *parent) : QLabel(parent)
 void TimeLabel::setColor(TColor c)
 {
     backgroundColour = c;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(c));
-    setPalette(p);
+    SetPaletteColour(this, QPalette::Window, ToQColor(c));
 }
 
 void TimeLabel::setFontColor(TColor c)
 {
     textColour = c;
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, ToQColor(c));
-    setPalette(p);
+    SetPaletteColour(this, QPalette::WindowText, ToQColor(c));
 }
 
 void TimeLabel::setCaption(const QString &text)

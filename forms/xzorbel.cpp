@@ -256,9 +256,7 @@ bool TForm1::event(QEvent *event)
 void TForm1::setWindowColour(TColor c)
 {
     Color = c;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(c));
-    setPalette(p);
+    SetPaletteColour(this, QPalette::Window, ToQColor(c));
 }
 
 void TForm1::updateShape()

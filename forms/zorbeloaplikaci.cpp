@@ -21,13 +21,6 @@ QFont pixelFont(const QString &family, int pixels, bool bold)
     return font;
 }
 
-void setTextColour(QWidget *widget, TColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colour));
-    widget->setPalette(palette);
-}
-
 // The contact address is set at build time and may be longer than the design
 // made room for: its line stays between the two pictures beside it, moving left
 // as far as the left picture and only then taking a smaller letter.
@@ -50,14 +43,12 @@ TForm3::TForm3()
     setupUi(this);
     setFixedSize(size());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ToQColor(clSkyBlue));
-    setPalette(palette);
+    SetPaletteColour(this, QPalette::Window, ToQColor(clSkyBlue));
 
     QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     title.setUnderline(true);
     Label1->setFont(title);
-    setTextColour(Label1, clTeal);
+    SetPaletteColour(Label1, QPalette::WindowText, ToQColor(clTeal));
     Label2->setFont(pixelFont(QStringLiteral("Myriad Web"), 19, true));
     Label3->setFont(pixelFont(QStringLiteral("Times New Roman"), 16, true));
     Label3->setText(Label3->text() + QStringLiteral(ZORBEL_CONTACT_EMAIL));
