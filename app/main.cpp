@@ -5,11 +5,13 @@
 #include "forms/xzorbel.h"
 #include "forms/zorbeloaplikaci.h"
 #include "platform/exceptiondisplay.h"
+#include "platform/platform.h"
 #include "settings/settingsfile.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -28,6 +30,12 @@ void preferX11OnWayland()
 int main(int argc, char *argv[])
 {
     preferX11OnWayland();
+    // Without a display Qt would abort; a start that failed says why and says so
+    // in its exit code.
+    if (const QString problem = Platform::displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "zorbel: %s\n", qPrintable(problem));
+        return 1;
+    }
     QApplication app(argc, argv);
     // Whatever escapes start-up or the loop is shown like any handler's error.
     Guarded([&app] {
@@ -37,6 +45,9 @@ int main(int argc, char *argv[])
         auto clock = std::make_unique<TForm1>(iniPath);
         Form1 = clock.get();
         Form1->show();
+        // The clock has the keyboard from the start, so Page Up and Page Down work
+        // without a first click.
+        Form1->activateWindow();
         auto about = std::make_unique<TForm3>();
         Form3 = about.get();
         auto dialog = std::make_unique<TForm7>(iniPath);

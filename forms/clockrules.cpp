@@ -68,6 +68,13 @@ float PercentFromPosition(int position, int screenExtent)
     return static_cast<float>(static_cast<long double>(position) * 100.0f / screenExtent);
 }
 
+bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio)
+{
+    const int slack = devicePixelRatio == std::floor(devicePixelRatio) ? 0 : 1;
+    const QPoint off = position - placed;
+    return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+}
+
 int MsToNextTick(const QDateTime &now)
 {
     return 1000 - now.time().msec();

@@ -3,6 +3,7 @@
 #include "forms/colors.h"
 
 #include <QDateTime>
+#include <QPoint>
 
 // The clock's arithmetic, kept apart from the window so each rule can be checked
 // on its own.
@@ -30,6 +31,11 @@ int PositionFromPercent(int screenExtent, double percent);
 
 // The stored percentage for a window position, held in single precision.
 float PercentFromPosition(int position, int screenExtent);
+
+// Whether a window still stands where a stored position placed it. On a screen
+// scaled by a fraction every position is rounded to whole device pixels and back,
+// so there a window that did not move may come back one pixel off.
+bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio);
 
 // The tick runs at each second boundary. Returns the wait in ms from `now` to the
 // next one; as `now`'s milliseconds are truncated, the wait ends at the boundary

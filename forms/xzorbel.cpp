@@ -34,6 +34,9 @@ TForm1::TForm1(QString iniPath, ClockSource nowSource)
     font.setBold(true);
     font.setFixedPitch(true);
     font.setPixelSize(251);
+    // Kerning pairs such as "11" would make the window narrower and wider from
+    // second to second; without them every digit of the face is equally wide.
+    font.setKerning(false);
     Label1->setFont(font);
     Label1->setTransparent(true);
     // The window takes the label's mouse events: dragging and the menu work alike
@@ -198,6 +201,9 @@ void TForm1::CloseUnattended()
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
+    // Shift+F10 is the keyboard's other way to the menu, beside the menu key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+        PopupMenu1->popup(mapToGlobal(rect().center()));
     Guarded([&] { FormKeyDown(event->key(), event->modifiers()); });
 }
 
@@ -219,9 +225,13 @@ void TForm1::mouseMoveEvent(QMouseEvent *event)
     Guarded([&] { FormMouseMove(event->globalPosition().toPoint()); });
 }
 
-void TForm1::mouseReleaseEvent(QMouseEvent *)
+void TForm1::mouseReleaseEvent(QMouseEvent *event)
 {
     Guarded([&] { FormMouseUp(); });
+    // The menu opens where the right button is let go: opened on the press, the
+    // release would land on one of its items and run it ("Konec" ends the clock).
+    if (event->button() == Qt::RightButton)
+        PopupMenu1->popup(event->globalPosition().toPoint());
 }
 
 void TForm1::resizeEvent(QResizeEvent *)
@@ -231,7 +241,9 @@ void TForm1::resizeEvent(QResizeEvent *)
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
-    PopupMenu1->popup(event->globalPos());
+    // The mouse's request comes with the press; the release opens the menu.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        PopupMenu1->popup(event->globalPos());
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -249,7 +261,7 @@ bool TForm1::event(QEvent *event)
     // Both come before the native window is mapped, which is when the window
     // manager reads the taskbar state.
     if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
-        Platform::keepOffTaskbar(this);
+        Platform::keepOnEveryWorkspaceOffTaskbar(this);
     return QWidget::event(event);
 }
 

@@ -94,6 +94,13 @@ private:
     void onTimerFired();
     void updateShape();
 
+    // The stored position as read at start-up and the place it gave the window.
+    struct Place
+    {
+        QPoint position;
+        double left = 0;
+        double top = 0;
+    } loadedPlace;
     ClockSource now;
     qint64 shownSecond = 0;
     QString shapeKey; // what the current window shape was built from

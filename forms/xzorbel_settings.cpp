@@ -49,10 +49,11 @@ void TForm1::FormCreate()
     ShowDate = IniFile->ReadBool(section, Key::Date.key(), Key::Date.def);
 
     const QSize screen = primaryScreenSize();
-    move(ClockRules::PositionFromPercent(screen.width(),
-                                         IniFile->ReadFloat(section, Key::Left.key(), Key::Left.def)),
-         ClockRules::PositionFromPercent(screen.height(),
-                                         IniFile->ReadFloat(section, Key::Top.key(), Key::Top.def)));
+    loadedPlace.left = IniFile->ReadFloat(section, Key::Left.key(), Key::Left.def);
+    loadedPlace.top = IniFile->ReadFloat(section, Key::Top.key(), Key::Top.def);
+    loadedPlace.position = QPoint(ClockRules::PositionFromPercent(screen.width(), loadedPlace.left),
+                                  ClockRules::PositionFromPercent(screen.height(), loadedPlace.top));
+    move(loadedPlace.position);
 
     const bool bold = isStyleOn(*IniFile, section, Key::Bold);
     const bool italic = isStyleOn(*IniFile, section, Key::Italic);
@@ -105,10 +106,18 @@ void TForm1::SaveSettings()
     IniFile->WriteString(section, Key::Format.key(), Label3);
     IniFile->WriteBool(section, Key::Date.key(), ShowDate);
 
-    const QSize screen = primaryScreenSize();
     const QPoint position = isVisible() ? Platform::screenPosition(this) : pos();
-    IniFile->WriteFloat(section, Key::Left.key(), ClockRules::PercentFromPosition(position.x(), screen.width()));
-    IniFile->WriteFloat(section, Key::Top.key(), ClockRules::PercentFromPosition(position.y(), screen.height()));
+    // A clock that was not moved keeps the numbers it was placed by: taken back
+    // from its pixels they could differ (a scaled screen's size is rounded).
+    double left = loadedPlace.left;
+    double top = loadedPlace.top;
+    if (!ClockRules::IsWherePlaced(position, loadedPlace.position, devicePixelRatio())) {
+        const QSize screen = primaryScreenSize();
+        left = ClockRules::PercentFromPosition(position.x(), screen.width());
+        top = ClockRules::PercentFromPosition(position.y(), screen.height());
+    }
+    IniFile->WriteFloat(section, Key::Left.key(), left);
+    IniFile->WriteFloat(section, Key::Top.key(), top);
 
     // Each style key is written once with its final word: writing "false" first and
     // "true" after would leave a wrong style in the file if the second write failed.

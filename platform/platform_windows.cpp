@@ -6,8 +6,9 @@
 
 namespace Platform {
 
-// Qt::Tool windows already have no taskbar button on Windows.
-void keepOffTaskbar(QWidget *) {}
+// Qt::Tool windows already have no taskbar button on Windows, and a desktop
+// shows every window on every virtual desktop unless told otherwise.
+void keepOnEveryWorkspaceOffTaskbar(QWidget *) {}
 
 // Window regions are always available.
 bool supportsWindowShape() { return true; }
@@ -17,6 +18,9 @@ QPoint screenPosition(const QWidget *window)
 {
     return window->pos();
 }
+
+// Windows always has its desktop.
+QString displayProblem() { return {}; }
 
 
 } // namespace Platform

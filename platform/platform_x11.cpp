@@ -1,12 +1,16 @@
 #include "platform/platform.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -28,7 +32,7 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 // An unmapped window carries its initial states in its own _NET_WM_STATE property,
 // which Qt extends (not replaces) when it maps the window.
 void addStatesToProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t netWmState,
-                         const xcb_atom_t (&wanted)[2])
+                         const QList<xcb_atom_t> &wanted)
 {
     auto cookie = xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 1024);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
@@ -45,44 +49,53 @@ void addStatesToProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t netWmSt
                         uint32_t(states.size()), states.constData());
 }
 
-// A mapped window belongs to the window manager, which takes state changes only
-// as client messages to the root window.
-void requestStates(xcb_connection_t *c, xcb_window_t w, xcb_atom_t netWmState,
-                   const xcb_atom_t (&wanted)[2])
+// A mapped window belongs to the window manager, which takes changes only as
+// client messages to the root window.
+void sendToWindowManager(xcb_connection_t *c, xcb_window_t w, xcb_atom_t type,
+                         std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t event {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = w;
-    event.type = netWmState;
-    event.data.data32[0] = 1; // _NET_WM_STATE_ADD
-    event.data.data32[1] = wanted[0];
-    event.data.data32[2] = wanted[1];
-    event.data.data32[3] = 1; // sent by a normal application
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
 }
 
+constexpr uint32_t allDesktops = 0xFFFFFFFF;
+constexpr uint32_t stateAdd = 1;
+constexpr uint32_t fromApplication = 1;
+
 } // namespace
 
 namespace Platform {
 
-void keepOffTaskbar(QWidget *window)
+void keepOnEveryWorkspaceOffTaskbar(QWidget *window)
 {
     xcb_connection_t *c = x11Connection();
     if (!c)
         return;
     const auto w = xcb_window_t(window->winId());
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t wanted[2] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                  internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t netWmDesktop = internAtom(c, "_NET_WM_DESKTOP");
+    const QList<xcb_atom_t> states = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                      internAtom(c, "_NET_WM_STATE_SKIP_PAGER"),
+                                      internAtom(c, "_NET_WM_STATE_STICKY")};
     // QWindow turns visible only when it is mapped, after the widget's show event.
-    if (window->windowHandle() && window->windowHandle()->isVisible())
-        requestStates(c, w, netWmState, wanted);
-    else
-        addStatesToProperty(c, w, netWmState, wanted);
+    if (window->windowHandle() && window->windowHandle()->isVisible()) {
+        // One message carries at most two states.
+        sendToWindowManager(c, w, netWmState, {stateAdd, states[0], states[1], fromApplication});
+        sendToWindowManager(c, w, netWmState, {stateAdd, states[2], 0, fromApplication});
+        sendToWindowManager(c, w, netWmDesktop, {allDesktops, fromApplication});
+    } else {
+        addStatesToProperty(c, w, netWmState, states);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &allDesktops);
+    }
     xcb_flush(c);
 }
 
@@ -104,15 +117,38 @@ bool supportsWindowShape()
 QPoint screenPosition(const QWidget *window)
 {
     xcb_connection_t *c = x11Connection();
-    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+    if (!c || !window->testAttribute(Qt::WA_WState_Created) || !window->windowHandle())
         return window->pos();
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    auto cookie = xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0);
+    xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto cookie = xcb_translate_coordinates(c, xcb_window_t(window->winId()), root->root, 0, 0);
     xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(c, cookie, nullptr);
-    const QPoint position = reply ? QPoint(reply->dst_x, reply->dst_y) : window->pos();
+    if (!reply)
+        return window->pos();
+    const QPoint device(reply->dst_x, reply->dst_y);
     free(reply);
-    return position;
+    // The X server counts device pixels; Qt places windows in device-independent
+    // ones. A screen keeps its origin in both and scales only the distance from it.
+    const QScreen *screen = window->windowHandle()->screen();
+    const QPoint origin = screen->geometry().topLeft();
+    const QPointF fromOrigin = QPointF(device - origin) / screen->devicePixelRatio();
+    return origin + QPoint(int(std::lround(fromOrigin.x())), int(std::lround(fromOrigin.y())));
 }
 
+QString displayProblem()
+{
+    // Another platform plugin, or a list to fall back along, reports for itself.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "xcb")
+        return {};
+    const QByteArray name = qgetenv("DISPLAY");
+    int screen = 0;
+    xcb_connection_t *c = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screen);
+    const bool failed = xcb_connection_has_error(c) != 0;
+    xcb_disconnect(c);
+    if (!failed)
+        return {};
+    return name.isEmpty() ? QStringLiteral("cannot open the display: DISPLAY is not set")
+                          : QStringLiteral("cannot open display \"%1\"").arg(QString::fromLocal8Bit(name));
+}
 
 } // namespace Platform

@@ -126,6 +126,25 @@ private slots:
         }
     }
 
+    void wherePlaced_data()
+    {
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("unscaled, same pixel") << QPoint(170, 153) << 1.0 << true;
+        QTest::newRow("unscaled, one pixel off") << QPoint(170, 154) << 1.0 << false;
+        QTest::newRow("scale 2 rounds nothing") << QPoint(171, 153) << 2.0 << false;
+        QTest::newRow("scale 1.5, rounded back one off") << QPoint(170, 154) << 1.5 << true;
+        QTest::newRow("scale 1.5, moved") << QPoint(168, 153) << 1.5 << false;
+    }
+    void wherePlaced()
+    {
+        QFETCH(QPoint, position);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, expected);
+        QCOMPARE(IsWherePlaced(position, QPoint(170, 153), ratio), expected);
+    }
+
     void tickIsArmedForJustAfterTheBoundary_data()
     {
         QTest::addColumn<int>("msec");

@@ -93,23 +93,68 @@ private slots:
         QCOMPARE(clock->pos(), QPoint(90, 80));
     }
 
-    void rightPressMovesNothingAndOpensTheMenu()
+    // The menu opens on the release, where the button was let go: opened on the
+    // press, a release over an item would run it.
+    void rightDragMovesNothingAndOpensTheMenuOnRelease()
     {
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
         const QPoint start = clock->pos();
         QTest::mousePress(clock.get(), Qt::RightButton, {}, QPoint(5, 5));
+        QContextMenuEvent pressMenu(QContextMenuEvent::Mouse, QPoint(5, 5), clock->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(clock.get(), &pressMenu);
         QTest::mouseMove(clock.get(), QPoint(40, 30));
         QCOMPARE(clock->pos(), start);
         QVERIFY(!clock->Dragging);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), clock->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(clock.get(), &menuEvent);
+        QVERIFY(!clock->PopupMenu1->isVisible());
+        QTest::mouseRelease(clock.get(), Qt::RightButton, {}, QPoint(40, 30));
         QTRY_VERIFY(clock->PopupMenu1->isVisible());
+        QCOMPARE(clock->PopupMenu1->pos(), clock->mapToGlobal(QPoint(40, 30)));
         QStringList items;
         for (QAction *action : clock->PopupMenu1->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(items, QStringList({"Nastavení...", "-", "O aplikaci...", "Konec"}));
         clock->PopupMenu1->hide();
+    }
+
+    void keyboardOpensTheMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void keyboardOpensTheMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
+        if (key == Qt::Key_Menu) { // the platform turns the menu key into this event
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), clock->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(clock.get(), &menu);
+        } else {
+            QTest::keyClick(clock.get(), Qt::Key(key), modifiers);
+        }
+        QTRY_VERIFY(clock->PopupMenu1->isVisible());
+        clock->PopupMenu1->hide();
+    }
+
+    // Kerning would make "11" narrower than "00", and the window would change its
+    // width from second to second.
+    void everyTimeOfOneLengthIsEquallyWide()
+    {
+        for (int points : {12, 40, 41, 100}) {
+            QFont font = clock->Label1->font();
+            font.setPointSize(points);
+            clock->Label1->setFont(font);
+            QSet<int> widths;
+            for (const char *text : {"11:11:11", "00:00:00", "12:34:56", "17:47:17", "20:08:09"}) {
+                clock->Label1->setCaption(QLatin1String(text));
+                widths << clock->Label1->width();
+            }
+            QVERIFY2(widths.size() == 1, qPrintable(QStringLiteral("%1 points").arg(points)));
+        }
     }
 
     void ticksJustAfterEachSecondBoundary()

@@ -205,6 +205,20 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Top")), QStringLiteral("23,8333339691162"));
     }
 
+    // Pixels cannot hold every percentage: an unmoved clock writes back what it
+    // read, a moved one what its pixels give.
+    void unmovedClockKeepsItsStoredPosition()
+    {
+        writeSection({"Left=33.3", "Top=30.1"});
+        auto clock = newClock();
+        QCOMPARE(clock->pos(), QPoint(266, 180));
+        clock->SaveSettings();
+        QCOMPARE(stored(QStringLiteral("Left")) + ' ' + stored(QStringLiteral("Top")), QStringLiteral("33.3 30.1"));
+        clock->move(clock->pos() + QPoint(1, 0));
+        clock->SaveSettings();
+        QCOMPARE(stored(QStringLiteral("Left")) + ' ' + stored(QStringLiteral("Top")), QStringLiteral("33.375 30"));
+    }
+
     void styleKeysAlwaysPresent()
     {
         auto clock = newClock();

@@ -1,0 +1,83 @@
+#!/bin/sh
+# The clock as a desktop has it: on every workspace, with the keyboard from the
+# start, its place kept at every scale, no right-button gesture that runs a menu
+# item, and a clear word when there is no display at all.
+. "$(dirname "$0")/lib.sh"
+
+konec() { # chooses "Konec" from the menu and waits for the end
+    geometry "$CLOCK_WIN"
+    click_at $((X + 5)) $((Y + 5)) 3
+    sleep 0.3
+    xdotool key Up Return
+    wait_for_exit
+}
+within_a_pixel() { # within_a_pixel X Y X0 Y0
+    dx=$(($1 - $3)) dy=$(($2 - $4))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+
+start_clock
+check "the clock has the keyboard from the start" test "$(xdotool getwindowfocus)" = "$CLOCK_WIN"
+geometry "$CLOCK_WIN"
+w0=$W
+xdotool key Page_Up
+sleep 0.3
+geometry "$CLOCK_WIN"
+check "Page Up works without a first click" test "$W" -gt "$w0"
+
+# A right press, a drag down over where the menu would have opened, a release.
+release_x=$((X + 30)) release_y=$((Y + 80))
+xdotool mousemove --sync $((X + 10)) $((Y + 10)) mousedown 3
+xdotool mousemove --sync $((X + 30)) $((Y + 40)) sleep 0.1
+xdotool mousemove --sync $release_x $release_y sleep 0.2 mouseup 3
+sleep 0.4
+check "a right drag runs no menu item" kill -0 "$CLOCK_PID"
+menu=$(xdotool search --onlyvisible --class zorbel | grep -v "^$CLOCK_WIN\$" | head -n1 || true)
+check "the release opens the menu" test -n "$menu"
+geometry "$menu"
+check "... where the button was let go" test "$X,$Y" = "$release_x,$release_y"
+xdotool key Escape
+check "the window is on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
+xdotool set_desktop 1
+sleep 0.3
+check "switching workspace does not hide it" test -n "$(xdotool search --onlyvisible --name '^Zorbel$')"
+stop_clock
+
+# One coordinate system for the load and the save at every scale: a start and
+# "Konec" without a move stores what was read; a drag comes back after a restart.
+for scale in 1 1.5 2 dpi192; do
+    if [ "$scale" = dpi192 ]; then
+        echo 'Xft.dpi: 192' | xrdb -merge
+        unset QT_SCALE_FACTOR
+    else
+        export QT_SCALE_FACTOR=$scale
+    fi
+    write_ini Left=25 Top=30
+    start_clock
+    konec
+    check "scale $scale: an unmoved clock stores what it read" test "$(ini_value Left),$(ini_value Top)" = "25,30"
+    start_clock
+    geometry "$CLOCK_WIN"
+    xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
+    xdotool mousemove --sync $((X + 120)) $((Y + 220))
+    xdotool mousemove --sync $((X + 320)) $((Y + 421)) mouseup 1
+    sleep 0.3
+    geometry "$CLOCK_WIN"
+    dragged_x=$X dragged_y=$Y
+    check "scale $scale: the drag moved the clock" test "$dragged_x" -gt 500
+    konec
+    start_clock
+    geometry "$CLOCK_WIN"
+    # A fractional scale rounds each position to whole pixels both ways.
+    check "scale $scale: a drag survives a restart ($dragged_x,$dragged_y -> $X,$Y)" \
+        within_a_pixel "$X" "$Y" "$dragged_x" "$dragged_y"
+    stop_clock
+done
+unset QT_SCALE_FACTOR
+
+out=$(env -u DISPLAY "$work/zorbel" 2>&1) && code=0 || code=$?
+check "without DISPLAY the program says so and fails ($code: $out)" \
+    sh -c "[ $code = 1 ] && [ \"\$(printf '%s\n' '$out' | wc -l)\" = 1 ]"
+out=$(DISPLAY=:4321 "$work/zorbel" 2>&1) && code=0 || code=$?
+check "an unreachable display is named ($code: $out)" \
+    sh -c "[ $code = 1 ] && printf '%s' '$out' | grep -q '\":4321\"'"
