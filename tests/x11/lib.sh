@@ -2,6 +2,10 @@
 # settings file is private too), find its window, read geometry and pixels.
 # Sourced by each test; runs under with-xserver, which provides DISPLAY.
 set -eu
+# The fixtures write numbers with a decimal point, which the clock reads by the
+# locale's rule; a comma locale would read them as the defaults.
+export LC_NUMERIC=C
+unset LC_ALL
 
 : "${ZORBEL:?set ZORBEL to the built zorbel executable}"
 work=$(mktemp -d)
