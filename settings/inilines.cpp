@@ -2,6 +2,8 @@
 
 #include "settings/windows1250.h"
 
+#include <cstring>
+
 namespace {
 
 const QByteArray utf8Bom("\xEF\xBB\xBF");
@@ -32,6 +34,54 @@ QByteArrayView trimmed(QByteArrayView bytes)
     return bytes.sliced(from, to - from);
 }
 
+bool isUtf8(QByteArrayView bytes)
+{
+    return bytes.startsWith(utf8Bom);
+}
+
+// Lines begin past a UTF-8 BOM.
+qsizetype bodyStart(QByteArrayView bytes)
+{
+    return isUtf8(bytes) ? utf8Bom.size() : 0;
+}
+
+QString decodeText(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+}
+
+QByteArray encodeText(QStringView text, bool utf8)
+{
+    return utf8 ? text.toUtf8() : encodeWindows1250(text);
+}
+
+// Where the line that starts at `start` ends: textEnd is where its line ending
+// (CRLF, LF or CR) starts, end is just past it.
+struct LineBounds
+{
+    qsizetype textEnd = 0;
+    qsizetype end = 0;
+};
+
+LineBounds lineBounds(QByteArrayView bytes, qsizetype start)
+{
+    qsizetype stop = start;
+    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
+        ++stop;
+    LineBounds bounds;
+    bounds.textEnd = stop;
+    if (stop < bytes.size())
+        stop += (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
+    bounds.end = stop;
+    return bounds;
+}
+
+bool isHeader(QByteArrayView text)
+{
+    const qsizetype first = firstNonBlank(text);
+    return first < text.size() && text[first] == '[';
+}
+
 // A header's name lies between the '[' and the last ']' on the line, so a name
 // that itself holds ']' still finds its own header again. A '[' line without any
 // ']' is still a header - a hand edit that lost the bracket should not make the
@@ -42,37 +92,20 @@ QByteArrayView headerName(QByteArrayView afterBracket)
     return trimmed(close < 0 ? afterBracket : afterBracket.first(close));
 }
 
-bool isAsciiLetter(char16_t c)
+// One line's text (without its ending) classified without copying anything: the
+// one place that decides what a line is, for the parse and the scan alike.
+struct LineView
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
+    IniLine::Kind kind = IniLine::Kind::Blank;
+    QByteArrayView name;  // trimmed, NULs still in
+    QByteArrayView value; // trimmed, NULs still in
+};
 
-} // namespace
-
-IniLineBounds iniLineBounds(QByteArrayView bytes, qsizetype start)
+LineView classify(QByteArrayView text)
 {
-    qsizetype stop = start;
-    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
-        ++stop;
-    IniLineBounds bounds;
-    bounds.textEnd = stop;
-    if (stop < bytes.size())
-        stop += (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-    bounds.end = stop;
-    return bounds;
-}
-
-bool isIniHeader(QByteArrayView text)
-{
+    LineView line;
     const qsizetype first = firstNonBlank(text);
-    return first < text.size() && text[first] == '[';
-}
-
-IniLineView classifyIniLine(QByteArrayView text)
-{
-    IniLineView line;
-    const qsizetype first = firstNonBlank(text);
-    if (isIniHeader(text)) {
+    if (isHeader(text)) {
         line.kind = IniLine::Kind::Header;
         line.name = headerName(text.sliced(first + 1));
     } else if (first == text.size()) {
@@ -90,38 +123,38 @@ IniLineView classifyIniLine(QByteArrayView text)
     return line;
 }
 
-QByteArray iniText(QByteArrayView trimmed)
+// A name or value as it is read: a NUL byte reads as a space, so it neither ends
+// the text early nor reaches the caller as a control character.
+QByteArray withoutNuls(QByteArrayView text)
 {
-    return trimmed.toByteArray().replace('\0', ' ');
+    return text.toByteArray().replace('\0', ' ');
 }
 
-bool isUtf8Ini(QByteArrayView bytes)
+bool isAsciiLetter(char c)
 {
-    return bytes.startsWith(utf8Bom);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-qsizetype iniBodyStart(QByteArrayView bytes)
+// Whether a name in the file is the wanted one, compared as bytes: the wanted
+// name is encoded into the file's encoding once, and each name in the file is
+// compared as it stands, undecoded.
+//
+// That is the same answer as comparing decoded text. Windows-1250 gives every
+// byte its own character, so bytes are equal exactly when their characters are,
+// and a byte is an ASCII letter exactly when its character is. A UTF-8 name
+// decodes to the wanted text only if it is that text's own encoding: anything
+// malformed decodes to U+FFFD, which Windows-1250 text never holds. The one
+// exception is a leading BOM, which decoding drops, so a name may begin with one
+// and still match.
+bool isWantedName(QByteArrayView inFile, QByteArrayView wanted, bool utf8)
 {
-    return isUtf8Ini(bytes) ? utf8Bom.size() : 0;
-}
-
-QString decodeIniText(QByteArrayView bytes, bool utf8)
-{
-    return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
-}
-
-QByteArray encodeIniText(QStringView text, bool utf8)
-{
-    return utf8 ? text.toUtf8() : encodeWindows1250(text);
-}
-
-bool sameIniName(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
+    if (utf8 && inFile.startsWith(utf8Bom))
+        inFile = inFile.sliced(utf8Bom.size());
+    if (inFile.size() != wanted.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
+    for (qsizetype i = 0; i < inFile.size(); ++i) {
+        const char x = inFile[i] == '\0' ? ' ' : inFile[i]; // as withoutNuls reads it
+        const char y = wanted[i];
         if (x == y)
             continue;
         if (!isAsciiLetter(x) || !isAsciiLetter(y) || (x | 0x20) != (y | 0x20))
@@ -130,24 +163,61 @@ bool sameIniName(QStringView a, QStringView b)
     return true;
 }
 
+bool isNamed(IniLine::Kind kind)
+{
+    return kind == IniLine::Kind::Entry || kind == IniLine::Kind::BareWord;
+}
+
+// Where the lines of the first section named `wanted` begin (just past its
+// header line), or nothing.
+//
+// Before that section only headers matter, and every header holds a '[': so
+// rather than walking the lines one by one (most of the file, in the lines of
+// other users' sections), jump from one '[' to the next with memchr, and look at
+// the line around it only. That line starts just past the last CR or LF before
+// the '[' - every CR and LF ends a line - and from there it is cut and judged
+// exactly as the parse does. Lines with a '[' that are not headers are skipped
+// as a whole, like the ones without.
+//
+// Only the first header of the name counts: a later one of the same name is
+// never looked into, by reads or by writes.
+std::optional<qsizetype> sectionBody(QByteArrayView bytes, QByteArrayView wanted, bool utf8)
+{
+    const char *const data = bytes.data();
+    qsizetype pos = bodyStart(bytes); // always the start of a line
+    while (pos < bytes.size()) {
+        const auto *bracket = static_cast<const char *>(std::memchr(data + pos, '[', bytes.size() - pos));
+        if (!bracket)
+            return std::nullopt;
+        qsizetype lineStart = bracket - data;
+        while (lineStart > pos && data[lineStart - 1] != '\r' && data[lineStart - 1] != '\n')
+            --lineStart;
+        const LineBounds bounds = lineBounds(bytes, lineStart);
+        const QByteArrayView text = bytes.sliced(lineStart, bounds.textEnd - lineStart);
+        if (isHeader(text) && isWantedName(classify(text).name, wanted, utf8))
+            return bounds.end;
+        pos = bounds.end;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 IniDocument parseIni(const QByteArray &bytes)
 {
     IniDocument doc;
-    doc.utf8 = isUtf8Ini(bytes);
-    doc.bodyStart = iniBodyStart(bytes);
-
-    qsizetype pos = doc.bodyStart;
+    doc.utf8 = isUtf8(bytes);
+    qsizetype pos = bodyStart(bytes);
     while (pos < bytes.size()) {
-        const IniLineBounds bounds = iniLineBounds(bytes, pos);
-        const IniLineView text =
-            classifyIniLine(QByteArrayView(bytes).sliced(pos, bounds.textEnd - pos));
+        const LineBounds bounds = lineBounds(bytes, pos);
+        const LineView text = classify(QByteArrayView(bytes).sliced(pos, bounds.textEnd - pos));
         IniLine line;
         line.kind = text.kind;
         line.start = pos;
         line.textEnd = bounds.textEnd;
         line.end = bounds.end;
-        line.name = iniText(text.name);
-        line.value = iniText(text.value);
+        line.name = withoutNuls(text.name);
+        line.value = withoutNuls(text.value);
         doc.lines.append(std::move(line));
         pos = bounds.end;
     }
@@ -156,18 +226,19 @@ IniDocument parseIni(const QByteArray &bytes)
 
 QString IniDocument::decode(const QByteArray &bytes) const
 {
-    return decodeIniText(bytes, utf8);
+    return decodeText(bytes, utf8);
 }
 
 QByteArray IniDocument::encode(QStringView text) const
 {
-    return encodeIniText(text, utf8);
+    return encodeText(text, utf8);
 }
 
 std::optional<qsizetype> IniDocument::findSection(QStringView section) const
 {
+    const QByteArray wanted = encode(section);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == IniLine::Kind::Header && sameIniName(decode(lines[i].name), section))
+        if (lines[i].kind == IniLine::Kind::Header && isWantedName(lines[i].name, wanted, utf8))
             return i;
     }
     return std::nullopt;
@@ -183,12 +254,37 @@ qsizetype IniDocument::sectionEnd(qsizetype headerIndex) const
 
 std::optional<qsizetype> IniDocument::findKey(qsizetype headerIndex, QStringView key) const
 {
+    const QByteArray wanted = encode(key);
     const qsizetype end = sectionEnd(headerIndex);
     for (qsizetype i = headerIndex + 1; i < end; ++i) {
-        const IniLine &line = lines[i];
-        const bool named = line.kind == IniLine::Kind::Entry || line.kind == IniLine::Kind::BareWord;
-        if (named && sameIniName(decode(line.name), key))
+        if (isNamed(lines[i].kind) && isWantedName(lines[i].name, wanted, utf8))
             return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, QStringView key)
+{
+    const bool utf8 = isUtf8(bytes);
+    const auto body = sectionBody(bytes, encodeText(section, utf8), utf8);
+    if (!body)
+        return std::nullopt;
+
+    // The section itself is short: its lines one by one, up to the next header.
+    const QByteArray wantedKey = encodeText(key, utf8);
+    qsizetype pos = *body;
+    while (pos < bytes.size()) {
+        const LineBounds bounds = lineBounds(bytes, pos);
+        const LineView line = classify(bytes.sliced(pos, bounds.textEnd - pos));
+        pos = bounds.end;
+        if (line.kind == IniLine::Kind::Header)
+            return std::nullopt; // the section ended without the key
+        if (isNamed(line.kind) && isWantedName(line.name, wantedKey, utf8)) {
+            // A bare word is the key with no value: it hides any later entry.
+            if (line.kind == IniLine::Kind::BareWord)
+                return std::nullopt;
+            return decodeText(withoutNuls(line.value), utf8);
+        }
     }
     return std::nullopt;
 }

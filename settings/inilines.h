@@ -8,11 +8,15 @@
 
 #include <optional>
 
-// The settings file cut into lines and classified, as the lookup and the write
-// both see it. Everything works on the file's own bytes: the characters that give
-// a line its shape ('[', ']', ';', '=', quotes, blanks) are ASCII, which neither
-// Windows-1250 nor UTF-8 uses inside another character, so offsets found here are
-// exact places to splice new text into the untouched rest of the file.
+// The settings file as lines: the parse a write needs, and the scan that serves
+// reads. Both work on the file's own bytes. The characters that give a line its
+// shape ('[', ']', ';', '=', quotes, blanks) are ASCII, which neither
+// Windows-1250 nor UTF-8 uses inside another character, so offsets found here
+// are exact places to splice new text into the untouched rest of the file.
+//
+// Names compare with ASCII letters in any case and every other character
+// exactly. Wanted names must be Windows-1250 text (see asWindows1250Text), as
+// every name the store handles is.
 
 struct IniLine
 {
@@ -34,53 +38,9 @@ struct IniLine
     bool hasEnding() const { return textEnd != end; }
 };
 
-// Where the line that starts at some offset ends: textEnd is where its line
-// ending (CRLF, LF or CR) starts, end is just past it. The parse and the scanning
-// lookup (inilookup.h) both cut the file with this, so they see the same lines.
-struct IniLineBounds
-{
-    qsizetype textEnd = 0;
-    qsizetype end = 0;
-};
-
-IniLineBounds iniLineBounds(QByteArrayView bytes, qsizetype start);
-
-// Whether a line's text (without its ending) is a section header: its first
-// non-blank byte is '['. classifyIniLine decides headers with this, and the scan
-// asks it alone of the lines before the section it wants, where nothing but
-// headers matters.
-bool isIniHeader(QByteArrayView text);
-
-// One line's text (without its ending) classified without copying anything: the
-// one place that decides what a line is, for the parse and the scanning lookup
-// alike. name and value are views into the text, trimmed of blanks, with any NUL
-// bytes still in them (iniText turns them into what IniLine holds).
-struct IniLineView
-{
-    IniLine::Kind kind = IniLine::Kind::Blank;
-    QByteArrayView name;
-    QByteArrayView value;
-};
-
-IniLineView classifyIniLine(QByteArrayView text);
-
-// A name or value from classifyIniLine as IniLine holds it: a NUL byte reads as a
-// space, so it neither ends the text early nor reaches the caller as a control.
-QByteArray iniText(QByteArrayView trimmed);
-
-// Whether the file is UTF-8 (it starts with a UTF-8 BOM), and where its lines
-// begin: past that BOM.
-bool isUtf8Ini(QByteArrayView bytes);
-qsizetype iniBodyStart(QByteArrayView bytes);
-
-// Text to and from the file's encoding: UTF-8 or Windows-1250.
-QString decodeIniText(QByteArrayView bytes, bool utf8);
-QByteArray encodeIniText(QStringView text, bool utf8);
-
 struct IniDocument
 {
     bool utf8 = false; // the file starts with a UTF-8 BOM
-    qsizetype bodyStart = 0; // past the BOM
     QList<IniLine> lines;
 
     QString decode(const QByteArray &bytes) const;
@@ -96,5 +56,10 @@ struct IniDocument
 
 IniDocument parseIni(const QByteArray &bytes);
 
-// Names compare with ASCII letters in any case; every other character exactly.
-bool sameIniName(QStringView a, QStringView b);
+// The value of key in section, decoded, found in the bytes as they are, for the
+// reads the clock makes every second: parsing the whole file first costs an
+// allocation or two per line, which with a thousand users' sections came to
+// milliseconds per read. The answer is exactly what parseIni, findSection and
+// findKey give: nothing when there is no such section or key, or when the key's
+// line is a bare word.
+std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, QStringView key);

@@ -1,7 +1,6 @@
 #include "settings/initext.h"
 
 #include "settings/inilines.h"
-#include "settings/inilookup.h"
 #include "settings/windows1250.h"
 
 namespace {
@@ -70,19 +69,6 @@ std::optional<QString> lookup(const QByteArray &file, const QString &section, co
     if (!value)
         return std::nullopt;
     return asReadResult(withoutQuotePair(*value));
-}
-
-std::optional<QString> lookupByParsing(const QByteArray &file, const QString &section,
-                                       const QString &key)
-{
-    const IniDocument doc = parseIni(file);
-    const auto header = doc.findSection(cleaned(section));
-    if (!header)
-        return std::nullopt;
-    const auto index = doc.findKey(*header, cleaned(key));
-    if (!index || doc.lines[*index].kind != IniLine::Kind::Entry)
-        return std::nullopt;
-    return asReadResult(withoutQuotePair(doc.decode(doc.lines[*index].value)));
 }
 
 QString readString(const QByteArray &file, const QString &section, const QString &key,

@@ -18,15 +18,9 @@ namespace IniText {
 // The value of key in section, or nothing when the file has no such key (or only
 // a bare line naming it). The value is trimmed, loses one pair of matching quotes
 // around it, and is cut to 2047 characters, as a 2048-byte read buffer would.
-// It scans the bytes (see inilookup.h) rather than parsing the whole file, as the
-// clock reads three keys every second from a file that may hold many users.
+// It scans the bytes (see scanIniValue) rather than parsing the whole file, as
+// the clock reads three keys every second from a file that may hold many users.
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key);
-
-// lookup done the straightforward way: the whole file parsed into lines, then the
-// section and the key searched among them, as a write does. Same answer, far more
-// work on a large file; kept as the reference the scanning lookup is tested against.
-std::optional<QString> lookupByParsing(const QByteArray &file, const QString &section,
-                                       const QString &key);
 
 // lookup, or else the default as a read of a missing key returns it: trailing
 // spaces and then one pair of matching quotes removed.

@@ -3,7 +3,9 @@
 // The rows pin down the corners where a byte-level scan could drift from decoded
 // names; the generated files then mix every kind of line, ending and encoding.
 
+#include "settings/inilines.h"
 #include "settings/initext.h"
+#include "settings/windows1250.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -53,6 +55,58 @@ QByteArray raw(const char (&text)[N])
 }
 
 const QByteArray bom("\xEF\xBB\xBF");
+
+// The reference: the whole file parsed into lines, then the section and the key
+// searched among them by decoded names, as the read rules say, with no shortcut
+// shared with the scan.
+bool sameName(QStringView a, QStringView b)
+{
+    const auto folded = [](QChar c) { return c.unicode() < 0x80 ? c.toLower() : c; };
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
+}
+
+// Names and values as the store takes them: Windows-1250 text, line breaks and
+// NULs as spaces, no surrounding blanks.
+QString asStored(const QString &text)
+{
+    QString result = asWindows1250Text(text);
+    for (QChar &c : result)
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            c = u' ';
+    while (!result.isEmpty() && (result.back() == u' ' || result.back() == u'\t'))
+        result.chop(1);
+    while (!result.isEmpty() && (result.front() == u' ' || result.front() == u'\t'))
+        result.remove(0, 1);
+    return result;
+}
+
+Found lookupByParsing(const QByteArray &file, const QString &section, const QString &key)
+{
+    const IniDocument doc = parseIni(file);
+    qsizetype i = 0;
+    while (i < doc.lines.size()
+           && !(doc.lines[i].kind == IniLine::Kind::Header && sameName(doc.decode(doc.lines[i].name), asStored(section))))
+        ++i;
+    for (++i; i < doc.lines.size() && doc.lines[i].kind != IniLine::Kind::Header; ++i) {
+        const IniLine &line = doc.lines[i];
+        if (line.kind != IniLine::Kind::Entry && line.kind != IniLine::Kind::BareWord)
+            continue;
+        if (!sameName(doc.decode(line.name), asStored(key)))
+            continue;
+        if (line.kind == IniLine::Kind::BareWord)
+            return std::nullopt;
+        QString value = doc.decode(line.value);
+        if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
+            value = value.sliced(1, value.size() - 2);
+        return asWindows1250Text(value).left(2047);
+    }
+    return std::nullopt;
+}
 
 // Names the generated files use and the queries ask for. They are few, so that
 // sections and keys are found often; they hold what name comparison has to get
@@ -337,7 +391,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(Found, expected);
-        QCOMPARE(shown(IniText::lookupByParsing(file, section, key)), shown(expected));
+        QCOMPARE(shown(lookupByParsing(file, section, key)), shown(expected));
         QCOMPARE(shown(IniText::lookup(file, section, key)), shown(expected));
     }
 
@@ -353,7 +407,7 @@ private slots:
             bool valueFound = false;
             for (const QString &section : sections) {
                 for (const QString &key : keys) {
-                    const Found expected = IniText::lookupByParsing(file, section, key);
+                    const Found expected = lookupByParsing(file, section, key);
                     const Found found = IniText::lookup(file, section, key);
                     if (found != expected) {
                         QFAIL(qPrintable(u"file \"%1\", [%2] %3: %4, expected %5"_s.arg(
