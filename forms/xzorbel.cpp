@@ -20,7 +20,7 @@
 
 #include <cstdio>
 
-TForm1::TForm1(QString iniPath, ClockSource nowSource)
+TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       now(std::move(nowSource))
 {
@@ -58,7 +58,7 @@ TForm1::TForm1(QString iniPath, ClockSource nowSource)
     connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
     connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
 
-    IniFile = std::make_unique<TIniFile>(std::move(iniPath));
+    IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
     armTick();
 }
