@@ -173,7 +173,10 @@ void TForm1::Npovda1Click()
 
 void TForm1::Konec1Click()
 {
-    SaveSettings();
+    // A save that cannot be written must not keep the user from leaving: its
+    // message is shown, and the program ends all the same. The store never leaves
+    // a half-written file, so what was stored before stays.
+    Guarded([this] { SaveSettings(); });
     // exit(), not quit(): quit() would first close the windows and so run the close
     // handlers, which save a second time.
     QCoreApplication::exit(0);
@@ -236,9 +239,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Each save reports its own failure; neither keeps the clock from closing.
-    Guarded([this] { FormCloseQuery(); });
-    Guarded([this] { FormClose(); });
+    // Neither save keeps the clock from closing. When the first fails, the second
+    // would fail the same way a moment later and only repeat the message.
+    if (Guarded([this] { FormCloseQuery(); }))
+        Guarded([this] { FormClose(); });
     event->accept();
     // Closing the clock ends the program; nothing else quits it when windows close.
     QCoreApplication::exit(0);
