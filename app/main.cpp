@@ -41,8 +41,9 @@ int main(int argc, char *argv[])
     Guarded([&app] {
         PrepareApplication(app);
 
-        const QString iniPath = SettingsFilePath();
-        auto clock = std::make_unique<TForm1>(iniPath);
+        // Both windows keep their settings in the one file chosen here.
+        const SettingsLocation settings = ChooseSettingsLocation();
+        auto clock = std::make_unique<TForm1>(settings);
         Form1 = clock.get();
         Form1->show();
         // The clock has the keyboard from the start, so Page Up and Page Down work
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
         Form1->activateWindow();
         auto about = std::make_unique<TForm3>();
         Form3 = about.get();
-        auto dialog = std::make_unique<TForm7>(iniPath);
+        auto dialog = std::make_unique<TForm7>(settings);
         Form7 = dialog.get();
 
         // Where the session ends or the system asks us to stop, the clock closes as

@@ -48,8 +48,8 @@ void copyStyle(const QFont &from, QFont &to)
 
 } // namespace
 
-TForm7::TForm7(QString iniPath)
-    : IniFile(std::make_unique<TIniFile>(std::move(iniPath))),
+TForm7::TForm7(SettingsLocation settings)
+    : IniFile(std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed))),
       ColorDialog2(buttonFace()),
       FontDialog1(designFont())
 {

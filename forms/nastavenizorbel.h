@@ -2,6 +2,7 @@
 
 #include "forms/nastavenizorbel_choosers.h"
 #include "settings/inifile.h"
+#include "settings/settingslocation.h"
 #include "ui_nastavenizorbel.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class TForm7 : public QWidget, public Ui::TForm7
     Q_OBJECT
 
 public:
-    explicit TForm7(QString iniPath);
+    explicit TForm7(SettingsLocation settings);
     ~TForm7() override;
 
     std::unique_ptr<TIniFile> IniFile;

@@ -20,7 +20,7 @@
 
 #include <cstdio>
 
-TForm1::TForm1(QString iniPath, ClockSource nowSource)
+TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       now(std::move(nowSource))
 {
@@ -61,7 +61,7 @@ TForm1::TForm1(QString iniPath, ClockSource nowSource)
     connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
     connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
 
-    IniFile = std::make_unique<TIniFile>(std::move(iniPath));
+    IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
     armTick();
 }
@@ -176,7 +176,10 @@ void TForm1::Npovda1Click()
 
 void TForm1::Konec1Click()
 {
-    SaveSettings();
+    // A save that cannot be written must not keep the user from leaving: its
+    // message is shown, and the program ends all the same. The store never leaves
+    // a half-written file, so what was stored before stays.
+    Guarded([this] { SaveSettings(); });
     // exit(), not quit(): quit() would first close the windows and so run the close
     // handlers, which save a second time.
     QCoreApplication::exit(0);
@@ -248,9 +251,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Each save reports its own failure; neither keeps the clock from closing.
-    Guarded([this] { FormCloseQuery(); });
-    Guarded([this] { FormClose(); });
+    // Neither save keeps the clock from closing. When the first fails, the second
+    // would fail the same way a moment later and only repeat the message.
+    if (Guarded([this] { FormCloseQuery(); }))
+        Guarded([this] { FormClose(); });
     event->accept();
     // Closing the clock ends the program; nothing else quits it when windows close.
     QCoreApplication::exit(0);

@@ -3,6 +3,7 @@
 #include "forms/colors.h"
 #include "forms/timelabel.h"
 #include "settings/inifile.h"
+#include "settings/settingslocation.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -24,8 +25,8 @@ public:
     using ClockSource = std::function<QDateTime()>;
 
     // Loads the settings at once, so the window is in its stored form before it is
-    // first shown. `now` and `iniPath` are seams for tests.
-    explicit TForm1(QString iniPath, ClockSource now = &QDateTime::currentDateTime);
+    // first shown. `now` and `settings` are seams for tests.
+    explicit TForm1(SettingsLocation settings, ClockSource now = &QDateTime::currentDateTime);
     ~TForm1() override;
 
     TimeLabel *Label1;

@@ -27,12 +27,13 @@ ExceptionSink SetExceptionSink(ExceptionSink sink);
 void WriteExceptionToStderr(const QString &text);
 
 // Runs a handler's body; whatever it throws goes to the display. Exceptions must
-// not travel through Qt's event loop.
+// not travel through Qt's event loop. True when the body ran to its end.
 template<typename Body>
-void Guarded(Body &&body)
+bool Guarded(Body &&body)
 {
     try {
         body();
+        return true;
     } catch (const Exception &e) {
         ShowException(e.Message);
     } catch (const std::exception &e) {
@@ -40,4 +41,5 @@ void Guarded(Body &&body)
     } catch (...) {
         ShowException(QString());
     }
+    return false;
 }

@@ -11,10 +11,15 @@
 
 namespace {
 
-// Whatever cannot be read counts as an empty file for reading.
-QByteArray bytesForReading(const QString &path)
+// What the store holds: the file's own bytes when it exists, else the seed's (none
+// when there is no seed or it cannot be read). A file that exists but cannot be
+// used stays Unreadable: the seed never stands in for it, and no write replaces it.
+IniFileContents contentsOrSeed(const QString &path, const QString &seed)
 {
-    return readIniFile(path).bytes;
+    IniFileContents contents = readIniFile(path);
+    if (contents.state == IniFileContents::State::Missing && !seed.isEmpty())
+        contents.bytes = readIniFile(seed).bytes;
+    return contents;
 }
 
 [[noreturn]] void refuse(const QString &path)
@@ -25,28 +30,37 @@ QByteArray bytesForReading(const QString &path)
 
 } // namespace
 
-TIniFile::TIniFile(QString fileName) : fileName(std::move(fileName)) {}
+TIniFile::TIniFile(QString fileName, QString seedFileName)
+    : fileName(std::move(fileName)), seedFileName(std::move(seedFileName))
+{
+}
+
+// Whatever cannot be read counts as an empty file for reading.
+QByteArray TIniFile::bytesForReading() const
+{
+    return contentsOrSeed(fileName, seedFileName).bytes;
+}
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    return IniText::readString(bytesForReading(fileName), section, key, def);
+    return IniText::readString(bytesForReading(), section, key, def);
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const
 {
-    const auto text = IniText::lookup(bytesForReading(fileName), section, key);
+    const auto text = IniText::lookup(bytesForReading(), section, key);
     return text ? parseInteger(*text, def) : def;
 }
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const
 {
-    const auto text = IniText::lookup(bytesForReading(fileName), section, key);
+    const auto text = IniText::lookup(bytesForReading(), section, key);
     return text ? parseBool(*text, def) : def;
 }
 
 double TIniFile::ReadFloat(const QString &section, const QString &key, double def) const
 {
-    const auto text = IniText::lookup(bytesForReading(fileName), section, key);
+    const auto text = IniText::lookup(bytesForReading(), section, key);
     return text ? parseFloat(*text, def) : def;
 }
 
@@ -54,20 +68,27 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 {
     // Most writes store what is already there (every save rewrites every key):
     // settle those with one read, without taking the lock or touching the file.
-    const IniFileContents current = readIniFile(fileName);
+    // A value the seed already holds needs no file of its own yet either.
+    const IniFileContents current = contentsOrSeed(fileName, seedFileName);
     if (current.state != IniFileContents::State::Unreadable
         && !IniText::applyWrite(current.bytes, section, key, value)) {
         return;
     }
 
     const QString target = resolvedIniPath(fileName);
+    // A file in a place of its own (a per-user folder) may be the first thing
+    // there. The folder comes first, before the lock: the lock lives beside the
+    // file only when the folder exists, and every writer must pick the same lock.
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        refuse(fileName);
     IniWriteLock lock(iniLockPath(target));
     if (!lock.acquire())
         refuse(fileName);
 
     // Apply the change to the file as it is now, not as it was before the lock:
-    // another process may have written its own keys meanwhile.
-    const IniFileContents latest = readIniFile(target);
+    // another process may have written its own keys meanwhile, or created the file
+    // from the seed. Still missing, it starts from the seed's bytes of this moment.
+    const IniFileContents latest = contentsOrSeed(target, seedFileName);
     if (latest.state == IniFileContents::State::Unreadable)
         refuse(fileName);
     const auto updated = IniText::applyWrite(latest.bytes, section, key, value);

@@ -10,10 +10,17 @@
 // Reads never throw: a missing, unreadable or malformed file reads as the defaults.
 // A write the system refuses throws Exception("Unable to write to <full path>")
 // and leaves the file exactly as it was.
+//
+// A store may have a seed: another settings file that stands in for the file while
+// it does not exist. Reads then come from the seed, and the first write creates
+// the file (and its folder) from the seed's bytes as they are at that moment,
+// then changes it as any write does, so nothing the seed holds is lost. The seed
+// itself is only ever read. Without a seed, or with a missing or unreadable one,
+// a missing file starts empty.
 class TIniFile
 {
 public:
-    explicit TIniFile(QString fileName);
+    explicit TIniFile(QString fileName, QString seedFileName = {});
 
     const QString &FileName() const { return fileName; }
 
@@ -28,5 +35,8 @@ public:
     void WriteFloat(const QString &section, const QString &key, double value);
 
 private:
+    QByteArray bytesForReading() const;
+
     QString fileName;
+    QString seedFileName;
 };

@@ -1,6 +1,7 @@
 #include "settings/settingsfile.h"
 
 #include "platform/loginname.h"
+#include "platform/userfiles.h"
 #include "settings/settingsrules.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,17 @@ QString SettingsFilePath()
 #else
     return settingsFilePathFor(QCoreApplication::applicationFilePath(), ExecutableStyle::Unix);
 #endif
+}
+
+SettingsLocation ChooseSettingsLocation()
+{
+    const QString beside = SettingsFilePath();
+#ifdef Q_OS_WIN
+    constexpr UserFolderStyle style = UserFolderStyle::Windows;
+#else
+    constexpr UserFolderStyle style = UserFolderStyle::Xdg;
+#endif
+    return settingsLocationFor(beside, Platform::mayWriteFile(beside), Platform::userConfigFolders(), style);
 }
 
 QString UserSection()

@@ -31,9 +31,9 @@ class LoadSaveTest : public QObject
     QStringList shownErrors;
     const QDateTime fakeNow {QDate(2026, 12, 15), QTime(9, 5, 7)};
 
-    std::unique_ptr<TForm1> newClock(const QString &path)
+    std::unique_ptr<TForm1> newClock(const SettingsLocation &location)
     {
-        return std::make_unique<TForm1>(path, [this] { return fakeNow; });
+        return std::make_unique<TForm1>(location, [this] { return fakeNow; });
     }
     std::unique_ptr<TForm1> newClock() { return newClock(ini); }
 
@@ -252,22 +252,29 @@ private slots:
         QVERIFY(!clock->isVisible());
     }
 
-    void refusedSaveOnKonecKeepsTheClockRunning()
+    // An installed copy whose user's own file cannot be made: the settings beside
+    // the executable still apply, and neither way out traps the user or repeats
+    // the message.
+    void refusedSaveStillEndsWithOneMessage_data()
     {
-        auto clock = newClock(unwritablePath());
+        QTest::addColumn<bool>("byKonec");
+        QTest::newRow("Konec") << true;
+        QTest::newRow("window closed") << false;
+    }
+    void refusedSaveStillEndsWithOneMessage()
+    {
+        QFETCH(bool, byKonec);
+        writeSection({"Left=25", "Top=10", "Italic=true"});
+        const QByteArray preset = fileBytes(ini);
+        auto clock = newClock(SettingsLocation(unwritablePath(), ini));
+        QCOMPARE(clock->pos(), QPoint(200, 60));
+        clock->show();
+        clock->move(300, 200);
         QSignalSpy saves(clock.get(), &TForm1::Saved);
-        QCOMPARE(runLoopAround([&] { clock->Konec1->trigger(); }), StillRunning);
+        QCOMPARE(runLoopAround([&] { byKonec ? clock->Konec1->trigger() : void(clock->close()); }), 0);
         QCOMPARE(saves.count(), 0);
         QCOMPARE(shownErrors, QStringList(QStringLiteral("Unable to write to %1.").arg(unwritablePath())));
-    }
-
-    void refusedSaveNeverKeepsTheClockFromClosing()
-    {
-        auto clock = newClock(unwritablePath());
-        clock->show();
-        QCOMPARE(runLoopAround([&] { clock->close(); }), 0);
-        QCOMPARE(shownErrors.size(), 2);
-        QVERIFY(!clock->isVisible());
+        QCOMPARE(fileBytes(ini), preset);
     }
 
 private:

@@ -6,12 +6,15 @@
 //   store_helper hold-lock LOCKPATH                 takes the lock and keeps it
 //   store_helper write PATH SECTION KEY VALUE [--as-nobody] [--max-file-size BYTES]
 //       one write; prints "written" or the error message
+//   store_helper may-write PATH [--as-nobody | --effective-nobody]
+//       prints "yes" or "no": may this process write the file
 //
 // Exit codes: 0 done, 2 the store refused, 3 the requested conditions could not be set up.
 
 #include "settings/inifile.h"
 #include "unprivileged.h"
 #include "platform/exception.h"
+#include "platform/userfiles.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -86,6 +89,16 @@ int writeOnce(QStringList args)
     return 0;
 }
 
+int mayWrite(QStringList args)
+{
+    if (args.removeAll(QStringLiteral("--as-nobody")) && !becomeNobody())
+        return 3;
+    if (args.removeAll(QStringLiteral("--effective-nobody")) && !actAsNobody())
+        return 3;
+    say(Platform::mayWriteFile(args[0]) ? QStringLiteral("yes") : QStringLiteral("no"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -102,6 +115,8 @@ int main(int argc, char *argv[])
             return holdLock(args);
         if (command == u"write" && args.size() >= 4)
             return writeOnce(args);
+        if (command == u"may-write" && args.size() >= 1)
+            return mayWrite(args);
     } catch (const Exception &e) {
         say(e.Message);
         return 2;

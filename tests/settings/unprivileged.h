@@ -15,3 +15,14 @@ inline bool becomeNobody()
     return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
         && setuid(nobody->pw_uid) == 0;
 }
+
+// Only the effective user becomes nobody; the real user stays root, as in a
+// program installed set-user-ID. What it may do is what nobody may do.
+inline bool actAsNobody()
+{
+    if (geteuid() != 0)
+        return true;
+    const passwd *nobody = getpwnam("nobody");
+    return nobody && setgroups(0, nullptr) == 0 && setegid(nobody->pw_gid) == 0
+        && seteuid(nobody->pw_uid) == 0;
+}

@@ -29,13 +29,18 @@ write_ini() {
     for line in "$@"; do printf '%s\r\n' "$line" >>"$INI"; done
 }
 
-# Prints a key's value from the settings file (first match, CR removed).
+# Prints a key's value in the section $SECTION of the settings file (CR removed).
 ini_value() {
-    grep -a -m1 "^$1=" "$INI" | cut -d= -f2- | tr -d '\r'
+    tr -d '\r' <"$INI" | awk -v section="[$SECTION]" -v key="$1=" '
+        /^\[/ { inside = ($0 == section); next }
+        inside && index($0, key) == 1 { print substr($0, length(key) + 1); exit }'
 }
 
+# Starts the private copy, or the command given, which must exec the clock (as
+# env and setpriv do), so that CLOCK_PID is the clock's.
 start_clock() {
-    "$work/zorbel" 2>"$work/stderr" &
+    [ $# -gt 0 ] || set -- "$work/zorbel"
+    "$@" 2>"$work/stderr" &
     CLOCK_PID=$!
     CLOCK_WIN=""
     for _ in $(seq 100); do

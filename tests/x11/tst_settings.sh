@@ -49,22 +49,18 @@ kill -TERM "$CLOCK_PID"
 wait_for_exit
 check "SIGTERM with an unwritable file still ends with code 0" test "$CLOCK_EXIT" = 0
 check "the refused save is reported on stderr" grep -q "Unable to write to $INI" "$work/stderr"
+check "once, though the close saves twice" test "$(grep -c 'Unable to write' "$work/stderr")" = 1
 
-# After a refused save on "Konec" the message is answered and the clock goes on,
-# so the user can fix the folder and try again.
+# A refused save on "Konec" shows its message once; once it is answered the
+# program ends all the same: the exit command never traps the user.
 start_clock
 geometry "$CLOCK_WIN"
 click_at $((X + 5)) $((Y + 5)) 3
 sleep 0.3
 xdotool key Up Return
 sleep 0.5
-box=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" | head -n1 || true)
-check "the refused save on \"Konec\" shows a message" test -n "$box"
-xdotool windowactivate --sync "$box" key Return
-sleep 0.5
-check "after the message the clock keeps running" kill -0 "$CLOCK_PID"
-others=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -vc "^$CLOCK_WIN\$" || true)
-check "and nothing else is waiting for an answer" test "$others" = 0
-kill -TERM "$CLOCK_PID"
+boxes=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true)
+check "the refused save on \"Konec\" shows one message" test "$(echo "$boxes" | grep -c .)" = 1
+xdotool windowactivate --sync "$boxes" key Return
 wait_for_exit
-check "SIGTERM then ends it with code 0" test "$CLOCK_EXIT" = 0
+check "once it is answered the program ends with code 0" test "$CLOCK_EXIT" = 0

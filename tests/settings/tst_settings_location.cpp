@@ -1,0 +1,149 @@
+// Which settings file a run uses: the one beside the executable while this user
+// may write it, else the user's own, seeded from the one beside the executable.
+
+#include "platform/userfiles.h"
+#include "settings/settingslocation.h"
+#include "storehelper.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(UserFolderStyle)
+
+namespace {
+
+// The same rights for owner, group and others, so that owning a file is no help.
+const QFile::Permissions everyoneWrites = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+QFile::Permissions folderMode(bool writable)
+{
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    return writable ? mode | everyoneWrites : mode;
+}
+
+QFile::Permissions fileMode(bool writable)
+{
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    return writable ? mode | everyoneWrites : mode;
+}
+
+} // namespace
+
+class TestSettingsLocation : public QObject
+{
+    Q_OBJECT
+
+    const QString besideUnixExe = u"/opt/zorbel/bin/zorbel.INI"_s;
+    const QString besideWindowsExe = uR"(C:\Program Files\Zorbel\zorbel.INI)"_s;
+
+private slots:
+    void choice_data()
+    {
+        QTest::addColumn<UserFolderStyle>("style");
+        QTest::addColumn<bool>("besideWritable");
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("localAppData");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("seed");
+
+        const QString beside = besideUnixExe;
+        const auto xdg = UserFolderStyle::Xdg;
+        QTest::newRow("writable beside: used alone") << xdg << true << u"/cfg"_s << u"/home/eva"_s
+                                                     << QString() << beside << QString();
+        QTest::newRow("XDG_CONFIG_HOME absolute") << xdg << false << u"/cfg"_s << u"/home/eva"_s << QString()
+                                                  << u"/cfg/zorbel/zorbel.INI"_s << beside;
+        QTest::newRow("XDG_CONFIG_HOME with a trailing slash")
+            << xdg << false << u"/cfg/"_s << u"/home/eva"_s << QString() << u"/cfg/zorbel/zorbel.INI"_s << beside;
+        QTest::newRow("XDG_CONFIG_HOME unset: ~/.config") << xdg << false << QString() << u"/home/eva"_s
+                                                          << QString() << u"/home/eva/.config/zorbel/zorbel.INI"_s
+                                                          << beside;
+        QTest::newRow("XDG_CONFIG_HOME relative: ~/.config")
+            << xdg << false << u"cfg"_s << u"/home/eva"_s << QString()
+            << u"/home/eva/.config/zorbel/zorbel.INI"_s << beside;
+        // Writes then fail and say so, naming the file beside the executable.
+        QTest::newRow("no place of the user's own: beside")
+            << xdg << false << u"cfg"_s << u"home"_s << QString() << beside << QString();
+
+        const QString besideExe = besideWindowsExe;
+        const auto windows = UserFolderStyle::Windows;
+        QTest::newRow("windows, writable beside") << windows << true << QString() << QString()
+                                                  << uR"(C:\Users\eva\AppData\Local)"_s << besideExe << QString();
+        QTest::newRow("windows, LOCALAPPDATA")
+            << windows << false << u"/cfg"_s << u"/home/eva"_s << uR"(C:\Users\eva\AppData\Local\)"_s
+            << uR"(C:\Users\eva\AppData\Local\Zorbel\zorbel.INI)"_s << besideExe;
+        QTest::newRow("windows, no LOCALAPPDATA: beside")
+            << windows << false << u"/cfg"_s << u"/home/eva"_s << QString() << besideExe << QString();
+    }
+
+    void choice()
+    {
+        QFETCH(UserFolderStyle, style);
+        QFETCH(bool, besideWritable);
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, localAppData);
+        QFETCH(QString, file);
+        QFETCH(QString, seed);
+        const QString beside = style == UserFolderStyle::Windows ? besideWindowsExe : besideUnixExe;
+        const SettingsLocation chosen =
+            settingsLocationFor(beside, besideWritable, {xdgConfigHome, home, localAppData}, style);
+        QCOMPARE(chosen.file, file);
+        QCOMPARE(chosen.seed, seed);
+    }
+
+    // Judged for the effective user: root may write anything, nobody only what
+    // others may write; a set-user-ID style process (real root, effective nobody)
+    // counts as nobody.
+    void writability_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("unprivileged"); // the answer for a user who owns nothing here
+        QTest::newRow("writable file") << true << true << true << true;
+        QTest::newRow("missing file, writable folder") << false << false << true << true;
+        QTest::newRow("read-only file") << true << false << true << false;
+        QTest::newRow("missing file, read-only folder") << false << false << false << false;
+        QTest::newRow("writable file, read-only folder") << true << true << false << true;
+    }
+
+    void writability()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, fileWritable);
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, unprivileged);
+        QTemporaryDir scratch;
+        QVERIFY(QFile::setPermissions(scratch.path(), folderMode(false))); // reachable for nobody
+        const QString folder = scratch.filePath(u"bin"_s);
+        const QString path = folder + u"/zorbel.INI"_s;
+        QVERIFY(QDir().mkdir(folder));
+        if (exists)
+            QVERIFY(putFile(path, "[s]\r\n") && QFile::setPermissions(path, fileMode(fileWritable)));
+        QVERIFY(QFile::setPermissions(folder, folderMode(folderWritable)));
+
+        // The files belong to this process's user: as root everything is allowed;
+        // otherwise the modes above allow their owner no more than anyone else.
+        QCOMPARE(Platform::mayWriteFile(path), geteuid() == 0 || unprivileged);
+        const QString expected = unprivileged ? u"yes"_s : u"no"_s;
+        for (const QString &as : {u"--as-nobody"_s, u"--effective-nobody"_s}) {
+            const HelperResult result = runStoreHelper({u"may-write"_s, path, as});
+            if (result.exitCode == 3)
+                QSKIP("cannot run as an unprivileged user here");
+            QCOMPARE(result.output, expected);
+        }
+        QVERIFY(QFile::exists(path) == exists); // asking changed nothing
+        QVERIFY(QFile::setPermissions(folder, folderMode(true)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsLocation)
+#include "tst_settings_location.moc"
