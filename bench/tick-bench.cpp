@@ -14,7 +14,7 @@
 #include "forms/xzorbel.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
-#include "settings/settingskeys.h"
+#include "forms/clockkeys.h"
 #include "settings/windows1250.h"
 
 #include <benchmark/benchmark.h>
@@ -111,14 +111,14 @@ void Read3(benchmark::State &state, int sections)
     const QString user = UserSection();
     // The bench's file sets Nula to 1, against its default: a read that missed the
     // section would come back false.
-    if (!ini.ReadBool(user, Key::LeadingZero.key(), Key::LeadingZero.def)) {
+    if (!Key::LeadingZero.read(ini, user)) {
         state.SkipWithError("the reads did not find the user's section");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ini.ReadBool(user, Key::Date.key(), Key::Date.def));
-        benchmark::DoNotOptimize(ini.ReadBool(user, Key::Seconds.key(), Key::Seconds.def));
-        benchmark::DoNotOptimize(ini.ReadBool(user, Key::LeadingZero.key(), Key::LeadingZero.def));
+        benchmark::DoNotOptimize(Key::Date.read(ini, user));
+        benchmark::DoNotOptimize(Key::Seconds.read(ini, user));
+        benchmark::DoNotOptimize(Key::LeadingZero.read(ini, user));
     }
     state.SetLabel(QStringLiteral("%1 KiB").arg(QFileInfo(ini.FileName()).size() / 1024).toStdString());
 }

@@ -4,7 +4,7 @@
 #include "forms/xzorbel.h"
 #include "platform/exceptiondisplay.h"
 #include "settings/settingsfile.h"
-#include "settings/settingskeys.h"
+#include "forms/clockkeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,7 +99,7 @@ void TForm7::BitBtn1Click()
     writeTimeFormat(section, index);
     Form1->Label3 = QString::number(index);
     Accepted = true;
-    IniFile->WriteBool(section, Key::Date.key(), CheckBox3->isChecked());
+    Key::Date.write(*IniFile, section, CheckBox3->isChecked());
     Form1->ApplyColourKey();
     Form1->FitToLabel();
     close();
@@ -164,6 +164,6 @@ void TForm7::applyLookToClock()
 // hour gets two digits and there are no seconds.
 void TForm7::writeTimeFormat(const QString &section, int index)
 {
-    IniFile->WriteBool(section, Key::Seconds.key(), index == 0 || index == 1);
-    IniFile->WriteBool(section, Key::LeadingZero.key(), !(index == 1 || index == 3));
+    Key::Seconds.write(*IniFile, section, index == 0 || index == 1);
+    Key::LeadingZero.write(*IniFile, section, !(index == 1 || index == 3));
 }

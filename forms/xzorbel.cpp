@@ -8,7 +8,7 @@
 #include "platform/exceptiondisplay.h"
 #include "platform/platform.h"
 #include "settings/settingsfile.h"
-#include "settings/settingskeys.h"
+#include "forms/clockkeys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -76,34 +76,36 @@ QString TForm1::ComposeTimeText(int hour, int minute, int second) const
 void TForm1::FitToLabel()
 {
     resize(Label1->width(), Label1->height());
-    updateShape();
+    scheduleShape();
 }
 
 void TForm1::ApplyColourKey()
 {
     setWindowColour(ClockRules::KeyColour(Color, Label1->color(), Label1->fontColor(),
                                           Label1->isTransparent()));
-    updateShape();
+    scheduleShape();
 }
 
 void TForm1::Timer1Timer()
 {
     const QString section = UserSection();
     const QDateTime t = now();
-    ShowDate = IniFile->ReadBool(section, Key::Date.key(), Key::Date.def);
-    ShowSeconds = IniFile->ReadBool(section, Key::Seconds.key(), Key::Seconds.def);
-    LeadingZero = IniFile->ReadBool(section, Key::LeadingZero.key(), Key::LeadingZero.def);
-    Label1->setCaption(ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second())
-                       + (ShowDate ? DateSuffix(t) : QString()));
+    ShowDate = Key::Date.read(*IniFile, section);
+    ShowSeconds = Key::Seconds.read(*IniFile, section);
+    LeadingZero = Key::LeadingZero.read(*IniFile, section);
+    Label1->setCaption(Caption(t));
     FitToLabel();
     shownSecond = t.toSecsSinceEpoch();
     // The taskbar button is kept off when the window is shown (see event()), not
     // on every tick.
 }
 
-QString TForm1::DateSuffix(const QDateTime &t)
+QString TForm1::Caption(const QDateTime &t) const
 {
-    return QStringLiteral(" , ") + QLocale::system().toString(t.date(), QLocale::ShortFormat);
+    QString caption = ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second());
+    if (ShowDate)
+        caption += QStringLiteral(" , ") + QLocale::system().toString(t.date(), QLocale::ShortFormat);
+    return caption;
 }
 
 void TForm1::armTick()
@@ -273,6 +275,19 @@ void TForm1::setWindowColour(TColor c)
 {
     Color = c;
     SetPaletteColour(this, QPalette::Window, ToQColor(c));
+}
+
+// Whatever a handler changes (colours, text, size, in any order), the shape
+// follows once, when the handler is done and the window has its final size.
+void TForm1::scheduleShape()
+{
+    if (shapeScheduled)
+        return;
+    shapeScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        shapeScheduled = false;
+        updateShape();
+    }, Qt::QueuedConnection);
 }
 
 void TForm1::updateShape()

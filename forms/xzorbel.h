@@ -49,8 +49,9 @@ public:
     std::unique_ptr<TIniFile> IniFile;
 
     QString ComposeTimeText(int hour, int minute, int second) const;
-    // What follows the time when the date is shown: " , " and the short date.
-    static QString DateSuffix(const QDateTime &t);
+    // The label's caption at t: the time text and, when the date is shown, " , "
+    // and the short date. The start-up, the tick and the dialog all show this.
+    QString Caption(const QDateTime &t) const;
     void FitToLabel();
     void ApplyColourKey();
     void SaveSettings();
@@ -93,6 +94,7 @@ private:
     void placeOnSomeScreen();
     void armTick();
     void onTimerFired();
+    void scheduleShape();
     void updateShape();
 
     // The stored position as read at start-up and the place it gave the window.
@@ -106,4 +108,5 @@ private:
     qint64 shownSecond = 0;
     QString shapeKey; // what the current window shape was built from
     bool shapeWarned = false;
+    bool shapeScheduled = false;
 };

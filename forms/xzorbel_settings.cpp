@@ -4,7 +4,7 @@
 #include "forms/clockrules.h"
 #include "platform/platform.h"
 #include "settings/settingsfile.h"
-#include "settings/settingskeys.h"
+#include "forms/clockkeys.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,12 +16,6 @@ QSize primaryScreenSize()
     return QGuiApplication::primaryScreen()->geometry().size();
 }
 
-bool isStyleOn(const TIniFile &ini, const QString &section, const char16_t *key)
-{
-    return ini.ReadString(section, QString::fromUtf16(key), QString::fromUtf16(Key::StyleOff))
-           == QString::fromUtf16(Key::StyleOn);
-}
-
 } // namespace
 
 void TForm1::FormCreate()
@@ -29,36 +23,35 @@ void TForm1::FormCreate()
     Dragging = false;
     const QString section = UserSection();
 
-    int size = IniFile->ReadInteger(section, Key::FontSize.key(), Key::FontSize.def);
+    int size = Key::FontSize.read(*IniFile, section);
     // Below 1 no font has it; above what Page Up can reach only a hand edit puts
     // it there, and thousands of points make a window of tens of thousands of
     // pixels that costs half a gigabyte to shape every second.
     if (size < 1 || size > ClockRules::LargestFontSize)
         size = Key::FontSize.def;
     setFontSize(size);
-    ShowSeconds = IniFile->ReadBool(section, Key::SecondsAtStart.key(), Key::SecondsAtStart.def);
-    LeadingZero = IniFile->ReadBool(section, Key::LeadingZero.key(), Key::LeadingZero.def);
-    Label1->setColor(IniFile->ReadInteger(section, QString::fromUtf16(Key::BackgroundColour), Color));
-    Label1->setFontColor(IniFile->ReadInteger(section, QString::fromUtf16(Key::FontColour),
-                                              Label1->fontColor()));
+    ShowSeconds = Key::SecondsAtStart.read(*IniFile, section);
+    LeadingZero = Key::LeadingZero.read(*IniFile, section);
+    Label1->setColor(Key::BackgroundColour.read(*IniFile, section));
+    Label1->setFontColor(Key::FontColour.read(*IniFile, section));
     QFont font = Label1->font();
-    font.setFamily(IniFile->ReadString(section, QString::fromUtf16(Key::FontName), font.family()));
+    font.setFamily(Key::FontName.read(*IniFile, section));
     Label1->setFont(font);
-    Label1->setTransparent(IniFile->ReadBool(section, Key::Transparent.key(), Key::Transparent.def));
-    Label3 = IniFile->ReadString(section, Key::Format.key(), QString::fromUtf16(Key::Format.def));
-    ShowDate = IniFile->ReadBool(section, Key::Date.key(), Key::Date.def);
+    Label1->setTransparent(Key::Transparent.read(*IniFile, section));
+    Label3 = Key::Format.read(*IniFile, section);
+    ShowDate = Key::Date.read(*IniFile, section);
 
     const QSize screen = primaryScreenSize();
-    loadedPlace.left = IniFile->ReadFloat(section, Key::Left.key(), Key::Left.def);
-    loadedPlace.top = IniFile->ReadFloat(section, Key::Top.key(), Key::Top.def);
+    loadedPlace.left = Key::Left.read(*IniFile, section);
+    loadedPlace.top = Key::Top.read(*IniFile, section);
     loadedPlace.position = QPoint(ClockRules::PositionFromPercent(screen.width(), loadedPlace.left),
                                   ClockRules::PositionFromPercent(screen.height(), loadedPlace.top));
     move(loadedPlace.position);
 
-    const bool bold = isStyleOn(*IniFile, section, Key::Bold);
-    const bool italic = isStyleOn(*IniFile, section, Key::Italic);
-    const bool underline = isStyleOn(*IniFile, section, Key::Underline);
-    const bool strikeOut = isStyleOn(*IniFile, section, Key::StrikeOut);
+    const bool bold = Key::Bold.read(*IniFile, section).on;
+    const bool italic = Key::Italic.read(*IniFile, section).on;
+    const bool underline = Key::Underline.read(*IniFile, section).on;
+    const bool strikeOut = Key::StrikeOut.read(*IniFile, section).on;
     // No style at all leaves the designed bold face.
     if (bold || italic || underline || strikeOut) {
         font = Label1->font();
@@ -70,11 +63,9 @@ void TForm1::FormCreate()
     }
 
     const QDateTime t = now();
-    Label1->setCaption(ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second()));
+    Label1->setCaption(Caption(t));
     shownSecond = t.toSecsSinceEpoch();
     ApplyColourKey();
-    if (ShowDate)
-        Label1->setCaption(Label1->text() + DateSuffix(t));
     FitToLabel();
     placeOnSomeScreen();
 }
@@ -96,15 +87,15 @@ void TForm1::SaveSettings()
 {
     const QString section = UserSection();
     const QFont font = Label1->font();
-    IniFile->WriteInteger(section, Key::FontSize.key(), font.pointSize());
-    IniFile->WriteBool(section, Key::SecondsAtStart.key(), ShowSeconds);
-    IniFile->WriteBool(section, Key::LeadingZero.key(), LeadingZero);
-    IniFile->WriteInteger(section, QString::fromUtf16(Key::BackgroundColour), Label1->color());
-    IniFile->WriteInteger(section, QString::fromUtf16(Key::FontColour), Label1->fontColor());
-    IniFile->WriteString(section, QString::fromUtf16(Key::FontName), font.family());
-    IniFile->WriteBool(section, Key::Transparent.key(), Label1->isTransparent());
-    IniFile->WriteString(section, Key::Format.key(), Label3);
-    IniFile->WriteBool(section, Key::Date.key(), ShowDate);
+    Key::FontSize.write(*IniFile, section, font.pointSize());
+    Key::SecondsAtStart.write(*IniFile, section, ShowSeconds);
+    Key::LeadingZero.write(*IniFile, section, LeadingZero);
+    Key::BackgroundColour.write(*IniFile, section, Label1->color());
+    Key::FontColour.write(*IniFile, section, Label1->fontColor());
+    Key::FontName.write(*IniFile, section, font.family());
+    Key::Transparent.write(*IniFile, section, Label1->isTransparent());
+    Key::Format.write(*IniFile, section, Label3);
+    Key::Date.write(*IniFile, section, ShowDate);
 
     const QPoint position = isVisible() ? Platform::screenPosition(this) : pos();
     // A clock that was not moved keeps the numbers it was placed by: taken back
@@ -116,18 +107,15 @@ void TForm1::SaveSettings()
         left = ClockRules::PercentFromPosition(position.x(), screen.width());
         top = ClockRules::PercentFromPosition(position.y(), screen.height());
     }
-    IniFile->WriteFloat(section, Key::Left.key(), left);
-    IniFile->WriteFloat(section, Key::Top.key(), top);
+    Key::Left.write(*IniFile, section, left);
+    Key::Top.write(*IniFile, section, top);
 
     // Each style key is written once with its final word: writing "false" first and
     // "true" after would leave a wrong style in the file if the second write failed.
-    const std::pair<const char16_t *, bool> styles[] = {{Key::Bold, font.bold()},
-                                                        {Key::Italic, font.italic()},
-                                                        {Key::Underline, font.underline()},
-                                                        {Key::StrikeOut, font.strikeOut()}};
-    for (const auto &[key, on] : styles)
-        IniFile->WriteString(section, QString::fromUtf16(key),
-                             QString::fromUtf16(on ? Key::StyleOn : Key::StyleOff));
+    Key::Bold.write(*IniFile, section, {font.bold()});
+    Key::Italic.write(*IniFile, section, {font.italic()});
+    Key::Underline.write(*IniFile, section, {font.underline()});
+    Key::StrikeOut.write(*IniFile, section, {font.strikeOut()});
     emit Saved();
 }
 

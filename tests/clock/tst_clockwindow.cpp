@@ -203,8 +203,8 @@ private slots:
         clock->Label1->setTransparent(true);
         clock->ApplyColourKey();
         clock->FitToLabel();
+        QTRY_VERIFY(!clock->mask().isEmpty()); // once the handler is done
         const QRegion shape = clock->mask();
-        QVERIFY(!shape.isEmpty());
         QVERIFY(!shape.contains(QPoint(0, 0))); // background corner: see-through
         // Some pixel of the digits is in the shape, and the shape is far smaller than
         // the window.
@@ -216,7 +216,7 @@ private slots:
 
         clock->Label1->setTransparent(false);
         clock->ApplyColourKey();
-        QVERIFY(clock->mask().isEmpty()); // opaque again: the whole window
+        QTRY_VERIFY(clock->mask().isEmpty()); // opaque again: the whole window
     }
 };
 

@@ -7,7 +7,7 @@
 #include "forms/globals.h"
 #include "forms/nastavenizorbel.h"
 #include "forms/xzorbel.h"
-#include "settings/settingskeys.h"
+#include "forms/clockkeys.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
@@ -137,7 +137,7 @@ private slots:
     void whiteBackgroundWithGrayDigitsKeysSilver()
     {
         w = std::make_unique<DialogWindows>(
-            DialogWindows::Stored {{QString::fromUtf16(Key::BackgroundColour), QString::number(clAqua)}});
+            DialogWindows::Stored {{Key::BackgroundColour.key(), QString::number(clAqua)}});
         openDialog();
         Form7->ColorDialog2.Ask = scripted<TColor>({clWhite, std::nullopt});
         Form7->FontDialog1.Ask = scripted<FontChoice>({courier(20, clGray), std::nullopt});
@@ -161,9 +161,9 @@ private slots:
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {
             {Key::Date.key(), "1"},
             {Key::Transparent.key(), "1"},
-            {QString::fromUtf16(Key::BackgroundColour), QString::number(clAqua)},
-            {QString::fromUtf16(Key::FontColour), QString::number(clTeal)},
-            {QString::fromUtf16(Key::Italic), "true"},
+            {Key::BackgroundColour.key(), QString::number(clAqua)},
+            {Key::FontColour.key(), QString::number(clTeal)},
+            {Key::Italic.key(), "true"},
             {Key::FontSize.key(), "30"}});
         const QFont clockFont = Form1->Label1->font();
         const TColor key = Form1->Color;
@@ -191,7 +191,7 @@ private slots:
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {
             {Key::Format.key(), "abc"},
             {Key::FontSize.key(), "30"},
-            {QString::fromUtf16(Key::BackgroundColour), QString::number(clAqua)}});
+            {Key::BackgroundColour.key(), QString::number(clAqua)}});
         const TColor designColour = Form7->ColorDialog2.Color;
         openDialog();
 
