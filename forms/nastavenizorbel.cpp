@@ -1,6 +1,8 @@
 #include "forms/nastavenizorbel.h"
 
+#include "forms/dialogplacement.h"
 #include "forms/globals.h"
+#include "forms/overclock.h"
 #include "forms/xzorbel.h"
 #include "platform/exceptiondisplay.h"
 #include "settings/settingsfile.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 
@@ -49,7 +52,10 @@ void copyStyle(const QFont &from, QFont &to)
 } // namespace
 
 TForm7::TForm7(SettingsLocation settings)
-    : IniFile(std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed))),
+    // A dialog, so that it can be transient for the clock and kept above it; with
+    // the minimise and maximise buttons of an ordinary sizeable window.
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowMinMaxButtonsHint),
+      IniFile(std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed))),
       ColorDialog2(buttonFace()),
       FontDialog1(designFont())
 {
@@ -59,7 +65,6 @@ TForm7::TForm7(SettingsLocation settings)
     // The sky blue frames the tab control; the controls on it keep the usual colour.
     SetPaletteColour(TabControl1, QPalette::Window, QApplication::palette().color(QPalette::Window));
     Label2->adjustSize();
-    move(416, 235);
     // The format box is first in the tab order and has the keyboard when the dialog
     // opens; the tab strip of the single tab is no stop at all.
     TabControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -124,8 +129,27 @@ void TForm7::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // A window restored by the window manager is not a new opening.
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    KeepAboveClock(this);
+    Guarded([this] { FormShow(); });
+}
+
+void TForm7::setVisible(bool visible)
+{
+    // Placed before the native window exists, when a position is still taken as
+    // the frame's, the way the design gives it.
+    if (visible && !isVisible())
+        placeOnClockScreen();
+    QWidget::setVisible(visible);
+}
+
+// Each opening is on the clock's screen, where the clock could cover the dialog.
+void TForm7::placeOnClockScreen()
+{
+    const QScreen *screen = ClockScreen();
+    move(DialogPlacement::AtDesign(DialogPlacement::SettingsPosition, FrameSize(this),
+                                   screen->geometry(), screen->availableGeometry()));
 }
 
 void TForm7::closeEvent(QCloseEvent *event)

@@ -34,11 +34,14 @@ public:
     void BitBtn2Click();
     void FormClose();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void placeOnClockScreen();
     void takeClockLook();
     void applyLookToClock();
     void writeTimeFormat(const QString &section, int index);

@@ -1,5 +1,7 @@
 #include "forms/nastavenizorbel_choosers.h"
 
+#include "forms/fontface.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -58,12 +60,14 @@ void addColourButton(QFontDialog &dialog, TColor &colour)
 
 std::optional<FontChoice> AskFont(const FontChoice &current, QWidget *parent)
 {
-    QFontDialog dialog(current.Font, parent);
+    // The chooser opens on the face the clock draws, and OK on that face is no change.
+    const QFont offered = DrawnFace(current.Font);
+    QFontDialog dialog(offered, parent);
     // A native chooser would have no room for the colour button.
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     TColor colour = current.Color;
     addColourButton(dialog, colour);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontChoice{dialog.selectedFont(), colour};
+    return FontChoice{TakeChosenFace(current.Font, offered, dialog.selectedFont()), colour};
 }

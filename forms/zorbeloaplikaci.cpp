@@ -1,10 +1,11 @@
 #include "forms/zorbeloaplikaci.h"
 
 #include "forms/colors.h"
+#include "forms/dialogplacement.h"
+#include "forms/overclock.h"
 #include "platform/exceptiondisplay.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -73,15 +74,18 @@ void TForm3::BitBtn1Click()
 void TForm3::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Only a box that was hidden is placed anew; "O aplikaci..." on an open box
-    // just brings it to the front where it is.
+    // The native window exists now and is not yet on the screen.
     if (!event->spontaneous())
-        centreOnDesktop();
+        KeepAboveClock(this);
 }
 
-void TForm3::centreOnDesktop()
+void TForm3::setVisible(bool visible)
 {
-    QRect frame = frameGeometry();
-    frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-    move(frame.topLeft());
+    // Only a box that was hidden is placed anew, centred on the clock's screen;
+    // "O aplikaci..." on an open box just brings it to the front where it is. It
+    // is placed before its native window exists, when a position is still taken
+    // as the frame's.
+    if (visible && !isVisible())
+        move(DialogPlacement::Centred(FrameSize(this), ClockScreen()->availableGeometry()));
+    QDialog::setVisible(visible);
 }

@@ -5,7 +5,8 @@
 #include <QDialog>
 
 // The about box: the program's name and version, its makers, contact and year.
-// Modeless and of fixed size; it hides on OK and comes back centred.
+// Modeless and of fixed size; it hides on OK and comes back centred on the
+// clock's screen.
 class TForm3 : public QDialog, public Ui::TForm3
 {
     Q_OBJECT
@@ -15,9 +16,8 @@ public:
 
     void BitBtn1Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    void centreOnDesktop();
 };

@@ -3,10 +3,10 @@
 #include "dialogwindows.h"
 
 #include "forms/globals.h"
+#include "forms/overclock.h"
 #include "forms/xzorbel.h"
 #include "forms/zorbeloaplikaci.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -25,11 +25,12 @@ class AboutBoxTest : public QObject
         return count;
     }
 
-    static QPoint centredPosition()
+    // Centred on the clock's screen, within what the frame's estimate may miss
+    // (the box is placed before it has a frame); the rule is in tst_dialogplacement.
+    static bool centred()
     {
-        QRect frame = Form3->frameGeometry();
-        frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-        return frame.topLeft();
+        const QPoint centre = ClockScreen()->availableGeometry().center();
+        return (Form3->frameGeometry().center() - centre).manhattanLength() <= 16;
     }
 
 private slots:
@@ -77,7 +78,7 @@ private slots:
     void secondOpeningLeavesOneBoxWhereItIs()
     {
         Form1->Npovda1Click();
-        QCOMPARE(Form3->pos(), centredPosition());
+        QVERIFY(centred());
         Form3->move(Form3->pos() + QPoint(40, 30));
         const QPoint moved = Form3->pos();
         Form1->Npovda1Click();
@@ -88,7 +89,7 @@ private slots:
         QVERIFY(!Form3->isVisible());
         Form1->Npovda1Click();
         QCOMPARE(visibleBoxes(), 1);
-        QCOMPARE(Form3->pos(), centredPosition());
+        QVERIFY(centred());
     }
 
     // The clock is no window Qt counts, so closing the box could look like

@@ -10,6 +10,8 @@
 #include "forms/clockkeys.h"
 
 #include <QColorDialog>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -38,6 +40,44 @@ auto scripted(QList<std::optional<Answer>> answers)
 void openDialog()
 {
     Form1->Nastaven1Click();
+}
+
+// Answers the next real font chooser: notes the face it opened on, picks
+// `family` in `style` unless they are empty, and presses OK.
+void answerFontChooser(QFont &opened, const QString &family = {}, const QString &style = {})
+{
+    QTimer::singleShot(0, [&opened, family, style] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = dialog->currentFont();
+        if (!family.isEmpty())
+            dialog->setCurrentFont(QFontDatabase::font(family, style, opened.pointSize()));
+        dialog->accept();
+    });
+}
+
+DialogWindows::Stored storedFont(const QString &family, bool bold, bool italic)
+{
+    const auto word = [](bool on) { return QString::fromUtf16(on ? Key::StyleOn : Key::StyleOff); };
+    return {{QString::fromUtf16(Key::FontName), family},
+            {QString::fromUtf16(Key::Bold), word(bold)},
+            {QString::fromUtf16(Key::Italic), word(italic)},
+            {Key::FontSize.key(), "30"},
+            {Key::Seconds.key(), "1"}}; // as OK writes it for the stored format
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The chooser's style names are compared in the UI language, so the faults show
+// only with Qt's Czech texts in place, as the program has them.
+bool czechStyleNames()
+{
+    return QCoreApplication::translate("QFontDatabase", "Bold") != QStringLiteral("Bold");
 }
 
 } // namespace
@@ -263,6 +303,81 @@ private slots:
             QCOMPARE(chosen->Color, red);
             QCOMPARE(chosen->Font.pointSize(), 17);
         }
+    }
+
+    // Fontconfig draws the missing "Arial" with its metric twin "Liberation Sans".
+    void fontChooserOkWithoutChangeKeepsFontAndFile_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("drawnStyle");
+        QTest::newRow("installed, bold") << "Liberation Sans" << true << false << "Bold";
+        QTest::newRow("installed, italic") << "Liberation Sans" << false << true << "Italic";
+        QTest::newRow("missing, bold") << "Arial" << true << false << "Bold";
+        QTest::newRow("missing, bold italic") << "Arial" << true << true << "Bold Italic";
+    }
+
+    void fontChooserOkWithoutChangeKeepsFontAndFile()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QVERIFY(czechStyleNames());
+        w = std::make_unique<DialogWindows>(storedFont(family, bold, italic));
+        Form1->SaveSettings();
+        const QByteArray saved = fileBytes(w->iniPath);
+        const QFont clockFont = Form1->Label1->font();
+        openDialog();
+        QFont opened;
+        answerFontChooser(opened);
+        Form7->Button3->click();
+        Form7->BitBtn1->click();
+
+        QCOMPARE(opened.family(), QStringLiteral("Liberation Sans"));
+        QTEST(opened.styleName(), "drawnStyle");
+        QCOMPARE(opened.pointSize(), 30);
+        QCOMPARE(Form1->Label1->font(), clockFont);
+        Form1->SaveSettings();
+        QCOMPARE(fileBytes(w->iniPath), saved);
+        QCOMPARE(w->messages, QStringList());
+    }
+
+    // What is changed in the chooser is taken; a missing family keeps its name as
+    // long as the face drawn for it stays chosen.
+    void fontChooserChangeIsTaken_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("pickFamily");
+        QTest::addColumn<QString>("pickStyle");
+        QTest::addColumn<QString>("clockFamily");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("missing family, other style") << "Arial" << "Liberation Sans" << "Regular" << "Arial" << false << false;
+        QTest::newRow("missing family, other family") << "Arial" << "Liberation Serif" << "Bold" << "Liberation Serif" << true << false;
+        QTest::newRow("installed, italic added") << "Liberation Sans" << "Liberation Sans" << "Bold Italic" << "Liberation Sans" << true << true;
+    }
+
+    void fontChooserChangeIsTaken()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, pickFamily);
+        QFETCH(QString, pickStyle);
+        QVERIFY(czechStyleNames());
+        w = std::make_unique<DialogWindows>(storedFont(family, true, false));
+        openDialog();
+        QFont opened;
+        answerFontChooser(opened, pickFamily, pickStyle);
+        Form7->Button3->click();
+        Form7->BitBtn1->click();
+
+        QTEST(Form1->Label1->font().family(), "clockFamily");
+        QTEST(Form1->Label1->font().bold(), "bold");
+        QTEST(Form1->Label1->font().italic(), "italic");
+        Form1->SaveSettings();
+        QTEST(w->stored(QString::fromUtf16(Key::FontName)), "clockFamily");
+        QCOMPARE(w->stored(QString::fromUtf16(Key::Italic)),
+                 QString::fromUtf16(Form1->Label1->font().italic() ? Key::StyleOn : Key::StyleOff));
     }
 
     // The disabled look is the grayed picture drawn for it, not one Qt makes up.

@@ -107,3 +107,67 @@ window_at() {
     sleep 0.1
     xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
 }
+
+# Sets FX, FY, FW, FH to a window's outer rectangle, with the frame the window
+# manager put around it.
+frame_geometry() {
+    geometry "$1"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    fl=${extents%%,*} rest=${extents#*,}
+    fr=${rest%%,*} rest=${rest#*,}
+    ft=${rest%%,*} fb=${rest#*,}
+    FX=$((X - fl)) FY=$((Y - ft)) FW=$((W + fl + fr)) FH=$((H + ft + fb))
+}
+
+# Sets GX, GY to a point of the clock where no other window lies over it (the
+# dialogs stay above the clock), and X, Y, W, H to the clock's geometry.
+clock_point() {
+    geometry "$CLOCK_WIN"
+    clock_frame=$(frame_of "$CLOCK_WIN")
+    for at in "5 5" "$((W - 20)) $((H / 2))" "$((W / 2)) $((H - 10))" "20 $((H - 10))" "$((W - 20)) 10"; do
+        GX=$((X + ${at% *})) GY=$((Y + ${at#* }))
+        [ "$(window_at "$GX" "$GY")" = "$clock_frame" ] && return 0
+    done
+    return 1
+}
+
+# Opens the clock's context menu and picks an item with keys: open_menu_item KEYS...
+open_menu_item() {
+    clock_point || fail "no part of the clock is free to open its menu"
+    click_at "$GX" "$GY" 3
+    sleep 0.3
+    xdotool key "$@"
+    sleep 0.5
+}
+
+# Drags the clock by the left mouse button, held at a point where no other
+# window lies over it, until that point is at a screen point: drag_clock_to X Y.
+drag_clock_to() {
+    clock_point || fail "no part of the clock is free to drag it"
+    # No --sync: it would wait in vain for a pointer already at the point.
+    xdotool mousedown 1 sleep 0.1 mousemove $((($1 + GX) / 2)) $((($2 + GY) / 2)) sleep 0.1
+    xdotool mousemove "$1" "$2" sleep 0.1 mouseup 1
+    sleep 0.3
+}
+
+# The window manager's frame around a window, as window_at reports it (the
+# window itself when it has none).
+frame_of() {
+    win=$(printf '0x%x' "$1")
+    while :; do
+        tree=$(xwininfo -tree -id "$win")
+        parent=$(echo "$tree" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        root=$(echo "$tree" | sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ "$parent" = "$root" ] && break
+        win=$parent
+    done
+    printf '%d\n' "$win"
+}
+
+# Prints 0 when the first window is stacked below the second, else 1.
+stacked_below() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr , '\n' |
+        awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+            $0 == a { ia = NR } $0 == b { ib = NR }
+            END { print (ia && ib && ia < ib) ? 0 : 1 }'
+}

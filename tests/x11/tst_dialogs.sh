@@ -3,14 +3,9 @@
 . "$(dirname "$0")/lib.sh"
 
 visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
-open_menu_item() { # open_menu_item KEYS... (keys that pick the item in the open menu)
-    geometry "$CLOCK_WIN"
-    click_at $((X + 5)) $((Y + 5)) 3
-    sleep 0.3
-    xdotool key "$@"
-    sleep 0.5
-}
 
+# In a corner, clear of the dialogs, which open in the middle and stay above it.
+write_ini Left=2 Top=2
 start_clock
 geometry "$CLOCK_WIN"
 wide=$W

@@ -1,0 +1,122 @@
+#!/bin/sh
+# The clock stays above every window, yet never covers its own dialogs: the
+# settings dialog, its two choosers and the about box open on the clock's
+# monitor, wholly on it, and stay above the clock when it is dragged over them.
+# Run on several desks (CMakeLists.txt): the clock goes to the last monitor.
+. "$(dirname "$0")/lib.sh"
+
+scale=${QT_SCALE_FACTOR:-1}
+# Monitors as "width/mm x height/mm + x + y"; P* is the first, M* the last.
+monitors=$(xrandr --listactivemonitors | awk 'NR > 1 { split($3, g, /[x+\/]/); print g[1], g[3], g[5], g[6] }')
+read -r PW PH _ <<EOF_FIRST
+$(echo "$monitors" | head -n1)
+EOF_FIRST
+read -r MW MH MX MY <<EOF_LAST
+$(echo "$monitors" | tail -n1)
+EOF_LAST
+
+# The clock's stored place is a percentage of the first screen in Qt's units,
+# where a screen keeps its origin and its size is divided by the scale:
+# percent ORIGIN OFFSET FIRST_EXTENT, the offset in Qt's units.
+percent() { awk -v o="$1" -v d="$2" -v f="$3" -v s="$scale" 'BEGIN { printf "%.4f", (o + d) * 100 * s / f }'; }
+# Left of where the settings dialog opens, so that part of the clock stays free
+# to be dragged; halfway down.
+write_ini "Left=$(percent "$MX" 300 "$PW")" "Top=$(percent "$MY" $((MH / scale / 2)) "$PH")" velikost=40
+start_clock
+geometry "$CLOCK_WIN"
+check "the clock is on the monitor at $MX,$MY" test "$X" -ge "$MX" -a "$X" -lt $((MX + MW))
+
+on_clock_monitor() { # on_clock_monitor WINDOW
+    frame_geometry "$1"
+    [ "$FX" -ge "$MX" ] && [ "$FY" -ge "$MY" ] && [ $((FX + FW)) -le $((MX + MW)) ] && [ $((FY + FH)) -le $((MY + MH)) ]
+}
+clock_covers() { # clock_covers X Y: the clock's rectangle holds the point
+    geometry "$CLOCK_WIN"
+    [ "$1" -ge "$X" ] && [ "$1" -lt $((X + W)) ] && [ "$2" -ge "$Y" ] && [ "$2" -lt $((Y + H)) ]
+}
+# Drags the clock over a point of a window and checks the window stays on top there.
+stays_above_clock() { # stays_above_clock WINDOW X Y WHAT
+    drag_clock_to "$2" "$3"
+    check "the clock lies over $4" clock_covers "$2" "$3"
+    check "$4 is not covered by the clock" test "$(window_at "$2" "$3")" = "$(frame_of "$1")"
+    check "$4 is stacked above the clock" test "$(stacked_below "$CLOCK_WIN" "$1")" = 0
+}
+# Centred within the error of the frame's estimate: the box is placed before the
+# window manager frames it, with the designed frame (8 x 27) standing in.
+near() { [ $(($1 - $2)) -le $((32 * scale)) ] && [ $(($2 - $1)) -le $((32 * scale)) ]; } # doubled coordinates
+centred_on_monitor() { # the last frame_geometry
+    near $((2 * FX + FW)) $((2 * MX + MW)) && near $((2 * FY + FH)) $((2 * MY + MH))
+}
+new_window() { # the visible window of the clock's process that is none of those given
+    xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | grep -vxF "$(printf '%s\n' "$@")" | head -n1 || true
+}
+# A point of the settings dialog's client area, in its designed pixels.
+dialog_point() { geometry "$dialog"; PX=$((X + $1 * scale)) PY=$((Y + $2 * scale)); }
+
+open_settings() {
+    open_menu_item Down Return # "Nastavení..."
+    dialog=$(xdotool search --onlyvisible --name '^Nastaven' | head -n1 || true)
+}
+close_settings() {
+    dialog_point 236 112 # "Storno"
+    click_at "$PX" "$PY" 1
+    sleep 0.5
+}
+open_chooser() { # open_chooser X Y: clicks the settings dialog's button there
+    dialog_point "$1" "$2"
+    click_at "$PX" "$PY" 1
+    sleep 0.8
+    opened=$(new_window "$CLOCK_WIN" "$dialog")
+}
+# The top-left of a chooser's frame; one larger than the monitor may go past
+# its far edges.
+starts_on_clock_monitor() { # starts_on_clock_monitor WINDOW
+    frame_geometry "$1"
+    [ "$FX" -ge "$MX" ] && [ "$FY" -ge "$MY" ] && [ "$FX" -lt $((MX + MW)) ] && [ "$FY" -lt $((MY + MH)) ]
+}
+
+open_settings
+check "the settings dialog opens" test -n "$dialog"
+check "the settings dialog is wholly on the clock's monitor" on_clock_monitor "$dialog"
+frame_geometry "$dialog"
+if [ $(((416 * scale) + FW)) -le "$MW" ] && [ $(((235 * scale) + FH)) -le "$MH" ]; then
+    check "where it fits, it is at its designed place on that monitor" \
+        test "$FX,$FY" = "$((MX + 416 * scale)),$((MY + 235 * scale))"
+fi
+dialog_point 236 152 # the middle of OK
+stays_above_clock "$dialog" "$PX" "$PY" "the settings dialog's OK button"
+
+# A chooser opens where it opened before: its first opening shows where, and the
+# clock (held still by the chooser, and hidden under the dialog) is moved there
+# with the dialog closed.
+for chooser in "font 236 76" "colour 236 44"; do # "Písmo..." and "Barva pozadí..."
+    set -- $chooser
+    open_chooser "$2" "$3"
+    check "the $1 chooser opens" test -n "$opened"
+    check "the $1 chooser opens on the clock's monitor" starts_on_clock_monitor "$opened"
+    geometry "$opened"
+    cx=$((X + W / 2)) cy=$((Y + H / 2))
+    xdotool key Escape
+    sleep 0.5
+    close_settings
+    drag_clock_to "$cx" "$cy"
+    open_settings
+    open_chooser "$2" "$3"
+    check "the clock lies under the $1 chooser's middle" clock_covers "$cx" "$cy"
+    check "the $1 chooser is not covered by the clock" test "$(window_at "$cx" "$cy")" = "$(frame_of "$opened")"
+    check "the $1 chooser is stacked above the clock" test "$(stacked_below "$CLOCK_WIN" "$opened")" = 0
+    xdotool key Escape
+    sleep 0.5
+done
+close_settings
+# Out of the middle, where the about box opens, so that part of it stays free.
+drag_clock_to $((MX + 40)) $((MY + 40))
+
+open_menu_item Up Up Return # "O aplikaci..."
+box=$(xdotool search --onlyvisible --name '^O aplikaci$' | head -n1 || true)
+check "the about box opens" test -n "$box"
+check "the about box is wholly on the clock's monitor" on_clock_monitor "$box"
+frame_geometry "$box"
+check "the about box is centred on that monitor ($FX,$FY ${FW}x$FH)" centred_on_monitor
+stays_above_clock "$box" $((FX + FW / 2)) $((FY + FH / 2)) "the about box"
+check "the clock kept running" kill -0 "$CLOCK_PID"
