@@ -1,6 +1,6 @@
-#include "app/applicationsetup.h"
+#include "applicationsetup.h"
 
-#include "app/czechtranslation.h"
+#include "czechtranslation.h"
 
 #include <QApplication>
 #include <QIcon>

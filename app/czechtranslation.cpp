@@ -1,4 +1,4 @@
-#include "app/czechtranslation.h"
+#include "czechtranslation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

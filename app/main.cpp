@@ -1,12 +1,12 @@
-#include "app/applicationsetup.h"
-#include "app/terminationsignals.h"
-#include "forms/globals.h"
-#include "forms/nastavenizorbel.h"
-#include "forms/xzorbel.h"
-#include "forms/zorbeloaplikaci.h"
-#include "platform/exceptiondisplay.h"
-#include "platform/platform.h"
-#include "settings/settingsfile.h"
+#include "applicationsetup.h"
+#include "exceptiondisplay.h"
+#include "globals.h"
+#include "nastavenizorbel.h"
+#include "platform.h"
+#include "settingsfile.h"
+#include "terminationsignals.h"
+#include "xzorbel.h"
+#include "zorbeloaplikaci.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,4 +1,4 @@
-#include "app/terminationsignals.h"
+#include "terminationsignals.h"
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>

@@ -11,11 +11,11 @@
 //
 // Run it on an X server (bench/run uses a private Xvfb) or with
 // QT_QPA_PLATFORM=offscreen. Times are wall-clock per round.
-#include "forms/xzorbel.h"
-#include "settings/inifile.h"
-#include "settings/settingsfile.h"
-#include "forms/clockkeys.h"
-#include "settings/windows1250.h"
+#include "clockkeys.h"
+#include "inifile.h"
+#include "settingsfile.h"
+#include "windows1250.h"
+#include "xzorbel.h"
 
 #include <benchmark/benchmark.h>
 

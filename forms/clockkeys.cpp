@@ -1,6 +1,6 @@
-#include "forms/clockkeys.h"
+#include "clockkeys.h"
 
-#include "settings/inifile.h"
+#include "inifile.h"
 
 namespace Key {
 

@@ -1,4 +1,4 @@
-#include "forms/clockrules.h"
+#include "clockrules.h"
 
 #include <Qt>
 

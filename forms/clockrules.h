@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/colors.h"
+#include "colors.h"
 
 #include <QDateTime>
 #include <QPoint>

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPalette>
-#include <QWidget>
 
 // Colours as the settings file stores them: 0x00BBGGRR in a signed 32-bit integer.
 using TColor = qint32;
@@ -24,12 +22,4 @@ inline QColor ToQColor(TColor c)
 inline TColor FromQColor(const QColor &c)
 {
     return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
-// Gives one colour role of a widget's palette a new colour, keeping the others.
-inline void SetPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
 }

@@ -1,4 +1,4 @@
-#include "forms/dialogplacement.h"
+#include "dialogplacement.h"
 
 #include <algorithm>
 

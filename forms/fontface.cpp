@@ -1,4 +1,4 @@
-#include "forms/fontface.h"
+#include "fontface.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "forms/globals.h"
+#include "globals.h"
 
 TForm1 *Form1 = nullptr;
 TForm3 *Form3 = nullptr;

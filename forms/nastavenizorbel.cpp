@@ -1,12 +1,13 @@
-#include "forms/nastavenizorbel.h"
+#include "nastavenizorbel.h"
 
-#include "forms/dialogplacement.h"
-#include "forms/globals.h"
-#include "forms/overclock.h"
-#include "forms/xzorbel.h"
-#include "platform/exceptiondisplay.h"
-#include "settings/settingsfile.h"
-#include "forms/clockkeys.h"
+#include "clockkeys.h"
+#include "dialogplacement.h"
+#include "exceptiondisplay.h"
+#include "globals.h"
+#include "overclock.h"
+#include "palette.h"
+#include "settingsfile.h"
+#include "xzorbel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

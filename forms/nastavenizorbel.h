@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/nastavenizorbel_choosers.h"
-#include "settings/inifile.h"
-#include "settings/settingslocation.h"
+#include "inifile.h"
+#include "nastavenizorbel_choosers.h"
+#include "settingsfile.h"
 #include "ui_nastavenizorbel.h"
 
 #include <QWidget>

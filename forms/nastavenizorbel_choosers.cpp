@@ -1,6 +1,6 @@
-#include "forms/nastavenizorbel_choosers.h"
+#include "nastavenizorbel_choosers.h"
 
-#include "forms/fontface.h"
+#include "fontface.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

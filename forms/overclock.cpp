@@ -1,7 +1,7 @@
-#include "forms/overclock.h"
+#include "overclock.h"
 
-#include "forms/globals.h"
-#include "forms/xzorbel.h"
+#include "globals.h"
+#include "xzorbel.h"
 
 #include <QGuiApplication>
 #include <QScreen>

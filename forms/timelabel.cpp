@@ -1,4 +1,6 @@
-#include "forms/timelabel.h"
+#include "timelabel.h"
+
+#include "palette.h"
 
 #include <QEvent>
 

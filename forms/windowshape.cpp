@@ -1,4 +1,4 @@
-#include "forms/windowshape.h"
+#include "windowshape.h"
 
 #include <QList>
 

@@ -1,14 +1,15 @@
-#include "forms/xzorbel.h"
+#include "xzorbel.h"
 
-#include "forms/clockrules.h"
-#include "forms/globals.h"
-#include "forms/nastavenizorbel.h"
-#include "forms/windowshape.h"
-#include "forms/zorbeloaplikaci.h"
-#include "platform/exceptiondisplay.h"
-#include "platform/platform.h"
-#include "settings/settingsfile.h"
-#include "forms/clockkeys.h"
+#include "clockkeys.h"
+#include "clockrules.h"
+#include "exceptiondisplay.h"
+#include "globals.h"
+#include "nastavenizorbel.h"
+#include "palette.h"
+#include "platform.h"
+#include "settingsfile.h"
+#include "windowshape.h"
+#include "zorbeloaplikaci.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

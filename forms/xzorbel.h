@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/colors.h"
-#include "forms/timelabel.h"
-#include "settings/inifile.h"
-#include "settings/settingslocation.h"
+#include "colors.h"
+#include "inifile.h"
+#include "settingsfile.h"
+#include "timelabel.h"
 
 #include <QDateTime>
 #include <QWidget>

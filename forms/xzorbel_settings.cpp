@@ -1,10 +1,10 @@
 // The clock window's load at start-up and its one save procedure.
-#include "forms/xzorbel.h"
+#include "xzorbel.h"
 
-#include "forms/clockrules.h"
-#include "platform/platform.h"
-#include "settings/settingsfile.h"
-#include "forms/clockkeys.h"
+#include "clockkeys.h"
+#include "clockrules.h"
+#include "platform.h"
+#include "settingsfile.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,10 @@
-#include "forms/zorbeloaplikaci.h"
+#include "zorbeloaplikaci.h"
 
-#include "forms/colors.h"
-#include "forms/dialogplacement.h"
-#include "forms/overclock.h"
-#include "platform/exceptiondisplay.h"
+#include "colors.h"
+#include "dialogplacement.h"
+#include "exceptiondisplay.h"
+#include "overclock.h"
+#include "palette.h"
 
 #include <QFontMetrics>
 #include <QPushButton>

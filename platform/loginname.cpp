@@ -1,4 +1,4 @@
-#include "platform/loginname.h"
+#include "loginname.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

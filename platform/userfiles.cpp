@@ -1,4 +1,4 @@
-#include "platform/userfiles.h"
+#include "userfiles.h"
 
 #include <QFileInfo>
 

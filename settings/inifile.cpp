@@ -1,10 +1,9 @@
-#include "settings/inifile.h"
+#include "inifile.h"
 
-#include "platform/exception.h"
-#include "settings/inifileio.h"
-#include "settings/initext.h"
-#include "settings/inivalues.h"
-#include "settings/iniwritelock.h"
+#include "exception.h"
+#include "inifileio.h"
+#include "initext.h"
+#include "inivalues.h"
 
 #include <QDir>
 #include <QFileInfo>

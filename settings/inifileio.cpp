@@ -1,10 +1,13 @@
-#include "settings/inifileio.h"
+#include "inifileio.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 
 #include <atomic>
 
@@ -76,6 +79,26 @@ QString iniLockPath(const QString &resolvedPath)
         QCryptographicHash::hash(resolvedPath.toUtf8(), QCryptographicHash::Sha1).toHex();
     return QDir::tempPath() + QStringLiteral("/zorbel-settings-")
         + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+IniWriteLock::IniWriteLock(const QString &lockPath) : lock(lockPath)
+{
+    lock.setStaleLockTime(int(staleAfter.count()));
+}
+
+bool IniWriteLock::acquire(std::chrono::milliseconds timeout)
+{
+    // QLockFile's own waiting doubles its pause from 100 ms, which makes busy
+    // writers queue for seconds; writes hold the lock for milliseconds, so poll
+    // briefly, with a little jitter so two waiters do not stay in step.
+    const QDeadlineTimer deadline(timeout);
+    forever {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
+    }
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
+
+#include <chrono>
 
 // Getting the settings file's bytes in and out safely. A settings file is small;
 // anything over a mebibyte is something else that happens to bear the name, and
@@ -30,6 +33,27 @@ QString resolvedIniPath(const QString &path);
 // folder is not writable, in the temporary folder under a name made from the
 // file's path. Takes the resolved path, so every name for one file shares a lock.
 QString iniLockPath(const QString &resolvedPath);
+
+// Serialises writers of one settings file across processes, so each write reads
+// the file, changes its one value and saves it with no other write in between.
+// A lock left behind by a killed process is taken over: on the same machine its
+// dead process ID gives it away at once; otherwise it counts as abandoned after
+// staleAfter, far longer than any write holds it.
+class IniWriteLock
+{
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{3000};
+    static constexpr std::chrono::milliseconds staleAfter{10000};
+
+    explicit IniWriteLock(const QString &lockPath);
+
+    // Waits up to timeout; false if another live writer keeps the lock that long
+    // or the lock file cannot be created at all.
+    bool acquire(std::chrono::milliseconds timeout = defaultTimeout);
+
+private:
+    QLockFile lock;
+};
 
 // Replaces the file's contents atomically (temporary file and rename); where the
 // folder does not allow that but the file is writable, writes the file in place.

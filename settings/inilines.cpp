@@ -1,6 +1,6 @@
-#include "settings/inilines.h"
+#include "inilines.h"
 
-#include "settings/windows1250.h"
+#include "windows1250.h"
 
 #include <cstring>
 

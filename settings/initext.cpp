@@ -1,7 +1,7 @@
-#include "settings/initext.h"
+#include "initext.h"
 
-#include "settings/inilines.h"
-#include "settings/windows1250.h"
+#include "inilines.h"
+#include "windows1250.h"
 
 namespace {
 

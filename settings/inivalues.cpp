@@ -1,4 +1,4 @@
-#include "settings/inivalues.h"
+#include "inivalues.h"
 
 #include <charconv>
 #include <cstdint>

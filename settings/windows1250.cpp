@@ -1,4 +1,4 @@
-#include "settings/windows1250.h"
+#include "windows1250.h"
 
 #include <QList>
 

@@ -1,5 +1,5 @@
 // Qt's own texts speak Czech whatever the system language.
-#include "app/czechtranslation.h"
+#include "czechtranslation.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 // The clock's rules on their own: time text, colour key, size keys, position
 // arithmetic and tick timing.
-#include "forms/clockrules.h"
-#include "platform/exceptiondisplay.h"
+#include "clockrules.h"
+#include "exceptiondisplay.h"
 
 #include <QtTest>
 

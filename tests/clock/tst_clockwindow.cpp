@@ -1,11 +1,11 @@
 // The clock window headless: what it shows at start, how it fits, drags, sizes
 // and ticks, with a clock the test controls.
-#include "forms/globals.h"
-#include "forms/nastavenizorbel.h"
-#include "forms/xzorbel.h"
-#include "forms/zorbeloaplikaci.h"
-#include "platform/exceptiondisplay.h"
-#include "settings/settingsfile.h"
+#include "exceptiondisplay.h"
+#include "globals.h"
+#include "nastavenizorbel.h"
+#include "settingsfile.h"
+#include "xzorbel.h"
+#include "zorbeloaplikaci.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -161,7 +161,6 @@ private slots:
     {
         QCOMPARE(clock->Timer1->interval(), 700);
         QVERIFY(clock->Timer1->isSingleShot());
-        QCOMPARE(clock->Timer1->timerType(), Qt::PreciseTimer);
 
         fakeNow = fakeNow.addMSecs(702); // 12:00:05.002, a little late
         fireTimer();

@@ -1,25 +1,17 @@
 // The clock's settings: what a start-up makes of a file, what a save leaves in
 // it, and how many saves each way of leaving makes.
-#include "forms/xzorbel.h"
-#include "platform/exceptiondisplay.h"
-#include "settings/settingsfile.h"
-#include "settings/windows1250.h"
+#include "eventloop.h"
+#include "exceptiondisplay.h"
+#include "settingsfile.h"
+#include "testfiles.h"
+#include "windows1250.h"
+#include "xzorbel.h"
 
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class LoadSaveTest : public QObject
 {
@@ -107,13 +99,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no style keys: bold") << QStringList() << "bold";
+        QTest::newRow("no style keys: bold") << QStringList() << "bold 40";
         QTest::newRow("all four false: bold")
-            << QStringList({"Bold=false", "Italic=false", "Underline=false", "StrikeOut=false"}) << "bold";
-        QTest::newRow("italic alone") << QStringList({"Italic=true"}) << "italic";
-        QTest::newRow("True is not true") << QStringList({"Bold=True", "Italic=true"}) << "italic";
+            << QStringList({"Bold=false", "Italic=false", "Underline=false", "StrikeOut=false"}) << "bold 40";
+        QTest::newRow("italic alone") << QStringList({"Italic=true"}) << "italic 40";
+        QTest::newRow("True is not true") << QStringList({"Bold=True", "Italic=true"}) << "italic 40";
         QTest::newRow("all four") << QStringList({"Bold=true", "Italic=true", "Underline=true", "StrikeOut=true"})
-                                  << "bold italic underline strikeout";
+                                  << "bold italic underline strikeout 40";
         QTest::newRow("0x30 is 48 points") << QStringList({"velikost=0x30"}) << "bold 48";
         QTest::newRow("size 0 is no size") << QStringList({"velikost=0"}) << "bold 40";
         QTest::newRow("negative size") << QStringList({"velikost=-12"}) << "bold 40";
@@ -131,8 +123,7 @@ private slots:
         if (font.italic()) got << "italic";
         if (font.underline()) got << "underline";
         if (font.strikeOut()) got << "strikeout";
-        if (font.pointSize() != 40) got << QString::number(font.pointSize());
-        else if (expected.endsWith(QStringLiteral(" 40"))) got << "40";
+        got << QString::number(font.pointSize());
         QCOMPARE(got.join(QLatin1Char(' ')), expected);
     }
 
@@ -266,40 +257,15 @@ private slots:
         QFETCH(bool, byKonec);
         writeSection({"Left=25", "Top=10", "Italic=true"});
         const QByteArray preset = fileBytes(ini);
-        auto clock = newClock(SettingsLocation(unwritablePath(), ini));
+        auto clock = newClock(SettingsLocation(unwritablePath(dir.path()), ini));
         QCOMPARE(clock->pos(), QPoint(200, 60));
         clock->show();
         clock->move(300, 200);
         QSignalSpy saves(clock.get(), &TForm1::Saved);
         QCOMPARE(runLoopAround([&] { byKonec ? clock->Konec1->trigger() : void(clock->close()); }), 0);
         QCOMPARE(saves.count(), 0);
-        QCOMPARE(shownErrors, QStringList(QStringLiteral("Unable to write to %1.").arg(unwritablePath())));
+        QCOMPARE(shownErrors, QStringList(QStringLiteral("Unable to write to %1.").arg(unwritablePath(dir.path()))));
         QCOMPARE(fileBytes(ini), preset);
-    }
-
-private:
-    static constexpr int StillRunning = 7;
-
-    // Runs the application's loop around the action: 0 when the action ended the
-    // program, StillRunning when the loop had to be left from outside. (exec()
-    // rather than a local loop: once the program was told to end, local loops
-    // refuse to start until exec() runs again.)
-    int runLoopAround(const std::function<void()> &action)
-    {
-        QObject guard;
-        QTimer::singleShot(0, &guard, action);
-        QTimer::singleShot(500, &guard, [] { QCoreApplication::exit(StillRunning); });
-        return QApplication::exec();
-    }
-
-    // A settings path that can never be written, even by root: its folder is a file.
-    QString unwritablePath()
-    {
-        const QString notAFolder = dir.filePath(QStringLiteral("file"));
-        QFile file(notAFolder);
-        if (!file.exists() && file.open(QIODevice::WriteOnly))
-            file.write("x");
-        return notAFolder + QStringLiteral("/zorbel.INI");
     }
 };
 

@@ -1,26 +1,22 @@
 #include "dialogwindows.h"
 
-#include "app/applicationsetup.h"
-#include "forms/globals.h"
-#include "forms/nastavenizorbel.h"
-#include "forms/xzorbel.h"
-#include "forms/zorbeloaplikaci.h"
-#include "settings/inifile.h"
-#include "settings/settingsfile.h"
+#include "applicationsetup.h"
+#include "eventloop.h"
+#include "globals.h"
+#include "inifile.h"
+#include "nastavenizorbel.h"
+#include "settingsfile.h"
+#include "testfiles.h"
+#include "xzorbel.h"
+#include "zorbeloaplikaci.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTimer>
 
 DialogWindows::DialogWindows(const Stored &stored, File file)
 {
     iniPath = dir.filePath(QStringLiteral("zorbel.INI"));
-    if (file == File::Unwritable) {
-        // A folder that is a regular file stops every write, for root too.
-        QFile blocker(dir.filePath(QStringLiteral("blocker")));
-        blocker.open(QIODevice::WriteOnly);
-        iniPath = blocker.fileName() + QStringLiteral("/zorbel.INI");
-    }
+    if (file == File::Unwritable)
+        iniPath = unwritablePath(dir.path());
     TIniFile ini(iniPath);
     for (const auto &[key, value] : stored)
         ini.WriteString(UserSection(), key, value);
@@ -48,15 +44,6 @@ QString DialogWindows::stored(const QString &key) const
 
 bool DialogWindows::loopSurvives(const std::function<void()> &actions)
 {
-    constexpr int stillRunning = 7;
-    // The end comes well after anything the actions posted (a quit among them),
-    // and a timer of this frame leaves nothing behind for a later loop.
-    QTimer end;
-    end.setSingleShot(true);
-    QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(stillRunning); });
-    QTimer::singleShot(0, [&] {
-        actions();
-        end.start(20);
-    });
-    return QApplication::exec() == stillRunning;
+    // The end comes well after anything the actions posted (a quit among them).
+    return runLoopAround(actions, 20) == stillRunning;
 }

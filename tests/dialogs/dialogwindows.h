@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/exceptiondisplay.h"
+#include "exceptiondisplay.h"
 
 #include <QDateTime>
 #include <QStringList>

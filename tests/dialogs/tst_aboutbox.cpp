@@ -2,10 +2,10 @@
 // makes a second box.
 #include "dialogwindows.h"
 
-#include "forms/globals.h"
-#include "forms/overclock.h"
-#include "forms/xzorbel.h"
-#include "forms/zorbeloaplikaci.h"
+#include "globals.h"
+#include "overclock.h"
+#include "xzorbel.h"
+#include "zorbeloaplikaci.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -1,6 +1,6 @@
 // Where the settings dialog and the about box open on a screen: the designed
 // place when the frame fits the screen's free area, moved inside it otherwise.
-#include "forms/dialogplacement.h"
+#include "dialogplacement.h"
 
 #include <QtTest>
 

@@ -4,10 +4,10 @@
 // cannot be written.
 #include "dialogwindows.h"
 
-#include "forms/globals.h"
-#include "forms/nastavenizorbel.h"
-#include "forms/xzorbel.h"
-#include "forms/clockkeys.h"
+#include "clockkeys.h"
+#include "globals.h"
+#include "nastavenizorbel.h"
+#include "xzorbel.h"
 
 #include <QColorDialog>
 #include <QFile>
@@ -59,10 +59,10 @@ void answerFontChooser(QFont &opened, const QString &family = {}, const QString 
 
 DialogWindows::Stored storedFont(const QString &family, bool bold, bool italic)
 {
-    const auto word = [](bool on) { return QString::fromUtf16(on ? Key::StyleOn : Key::StyleOff); };
-    return {{QString::fromUtf16(Key::FontName), family},
-            {QString::fromUtf16(Key::Bold), word(bold)},
-            {QString::fromUtf16(Key::Italic), word(italic)},
+    const auto word = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return {{Key::FontName.key(), family},
+            {Key::Bold.key(), word(bold)},
+            {Key::Italic.key(), word(italic)},
             {Key::FontSize.key(), "30"},
             {Key::Seconds.key(), "1"}}; // as OK writes it for the stored format
 }
@@ -375,9 +375,9 @@ private slots:
         QTEST(Form1->Label1->font().bold(), "bold");
         QTEST(Form1->Label1->font().italic(), "italic");
         Form1->SaveSettings();
-        QTEST(w->stored(QString::fromUtf16(Key::FontName)), "clockFamily");
-        QCOMPARE(w->stored(QString::fromUtf16(Key::Italic)),
-                 QString::fromUtf16(Form1->Label1->font().italic() ? Key::StyleOn : Key::StyleOff));
+        QTEST(w->stored(Key::FontName.key()), "clockFamily");
+        QCOMPARE(w->stored(Key::Italic.key()),
+                 Form1->Label1->font().italic() ? QStringLiteral("true") : QStringLiteral("false"));
     }
 
     // The disabled look is the grayed picture drawn for it, not one Qt makes up.

@@ -22,8 +22,8 @@
 // no '=' and does not start with ';' or '[' (such a name could never be read back
 // from an INI line, and no caller passes one). Section names are not limited.
 
-#include "settings/initext.h"
-#include "settings/windows1250.h"
+#include "initext.h"
+#include "windows1250.h"
 
 #include <QByteArray>
 #include <QList>

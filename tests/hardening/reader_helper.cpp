@@ -6,7 +6,7 @@
 // Prints one line per read: the text, the number, or "true"/"false".
 // Exit codes: 0 done, 3 could not become the unprivileged user or bad arguments.
 
-#include "settings/inifile.h"
+#include "inifile.h"
 #include "unprivileged.h"
 
 #include <QCoreApplication>

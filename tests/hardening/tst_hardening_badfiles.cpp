@@ -7,8 +7,8 @@
 // here when it is big or needs the file system), the reads it must give, and one
 // write with its outcome.
 
-#include "platform/exception.h"
-#include "settings/inifile.h"
+#include "exception.h"
+#include "inifile.h"
 #include "storehelper.h"
 #include "testfiles.h"
 

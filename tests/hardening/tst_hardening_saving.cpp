@@ -3,9 +3,9 @@
 // a really full file system rather than a size limit, and write locks that were
 // abandoned before they said whose they are.
 
-#include "platform/exception.h"
-#include "settings/inifile.h"
-#include "settings/inifileio.h"
+#include "exception.h"
+#include "inifile.h"
+#include "inifileio.h"
 #include "storehelper.h"
 #include "testfiles.h"
 

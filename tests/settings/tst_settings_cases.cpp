@@ -3,9 +3,9 @@
 // store on a scratch copy of before.ini, each read against expected.txt, the
 // final bytes against after.ini.
 
-#include "settings/inifile.h"
-#include "settings/windows1250.h"
+#include "inifile.h"
 #include "testfiles.h"
+#include "windows1250.h"
 
 #include <QDir>
 #include <QFileInfo>

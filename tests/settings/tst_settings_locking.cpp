@@ -2,9 +2,9 @@
 // writer killed mid-save never leaves a half-written file, and the write lock
 // neither outlives a killed holder nor is taken from a live one.
 
-#include "platform/exception.h"
-#include "settings/inifile.h"
-#include "settings/inifileio.h"
+#include "exception.h"
+#include "inifile.h"
+#include "inifileio.h"
 #include "storehelper.h"
 #include "testfiles.h"
 

@@ -3,9 +3,9 @@
 // The rows pin down the corners where a byte-level scan could drift from decoded
 // names; the generated files then mix every kind of line, ending and encoding.
 
-#include "settings/inilines.h"
-#include "settings/initext.h"
-#include "settings/windows1250.h"
+#include "inilines.h"
+#include "initext.h"
+#include "windows1250.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Writes the system refuses leave everything as it was and say so; writes that
 // can go through land where they belong.
 
-#include "platform/exception.h"
-#include "settings/inifile.h"
-#include "settings/inifileio.h"
+#include "exception.h"
+#include "inifile.h"
+#include "inifileio.h"
 #include "storehelper.h"
 #include "testfiles.h"
 

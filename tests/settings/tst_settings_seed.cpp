@@ -1,8 +1,8 @@
 // A store with a seed: a per-user file that starts as a copy of the file beside
 // the executable, which it reads in its place until the first write.
 
-#include "platform/exception.h"
-#include "settings/inifile.h"
+#include "exception.h"
+#include "inifile.h"
 #include "testfiles.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // Lookups and writes on file bytes for what the reference cases leave open:
 // damaged files, line breaks smuggled in through names or values, odd endings.
 
-#include "settings/initext.h"
+#include "initext.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The value encodings, seen through the store: what a key's text reads as, and
 // what each write puts in the file.
 
-#include "settings/inifile.h"
+#include "inifile.h"
 #include "testfiles.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/exceptiondisplay.h"
+#include "exceptiondisplay.h"
 
 #include <QApplication>
 #include <QMessageBox>

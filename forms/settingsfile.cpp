@@ -1,5 +1,9 @@
-#include "settings/settingslocation.h"
+#include "settingsfile.h"
 
+#include "loginname.h"
+#include "windows1250.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -45,4 +49,46 @@ SettingsLocation settingsLocationFor(const QString &besideExecutable, bool besid
     if (own.isEmpty())
         return {besideExecutable};
     return {own, besideExecutable};
+}
+
+QString settingsFilePathFor(const QString &executablePath, ExecutableStyle style)
+{
+    const QString ini = QStringLiteral(".INI");
+    if (style == ExecutableStyle::Unix)
+        return executablePath + ini;
+    // Only four characters go, whatever they are; the extension is not checked.
+    return executablePath.first(qMax<qsizetype>(0, executablePath.size() - 4)) + ini;
+}
+
+QString userSectionFor(const QString &loginName)
+{
+    if (loginName.isEmpty())
+        return QStringLiteral("Zorbel");
+    return asWindows1250Text(loginName);
+}
+
+QString SettingsFilePath()
+{
+#ifdef Q_OS_WIN
+    return settingsFilePathFor(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()),
+                               ExecutableStyle::Windows);
+#else
+    return settingsFilePathFor(QCoreApplication::applicationFilePath(), ExecutableStyle::Unix);
+#endif
+}
+
+SettingsLocation ChooseSettingsLocation()
+{
+    const QString beside = SettingsFilePath();
+#ifdef Q_OS_WIN
+    constexpr UserFolderStyle style = UserFolderStyle::Windows;
+#else
+    constexpr UserFolderStyle style = UserFolderStyle::Xdg;
+#endif
+    return settingsLocationFor(beside, Platform::mayWriteFile(beside), Platform::userConfigFolders(), style);
+}
+
+QString UserSection()
+{
+    return userSectionFor(Platform::loginName());
 }

@@ -1,10 +1,10 @@
 // Which settings file a run uses: the one beside the executable while this user
 // may write it, else the user's own, seeded from the one beside the executable.
 
-#include "platform/userfiles.h"
-#include "settings/settingslocation.h"
+#include "settingsfile.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "userfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -146,4 +146,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSettingsLocation)
-#include "tst_settings_location.moc"
+#include "tst_settingslocation.moc"

@@ -11,10 +11,10 @@
 //
 // Exit codes: 0 done, 2 the store refused, 3 the requested conditions could not be set up.
 
-#include "settings/inifile.h"
+#include "exception.h"
+#include "inifile.h"
 #include "unprivileged.h"
-#include "platform/exception.h"
-#include "platform/userfiles.h"
+#include "userfiles.h"
 
 #include <QCoreApplication>
 #include <QLockFile>

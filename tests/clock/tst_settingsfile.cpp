@@ -1,5 +1,4 @@
-#include "settings/settingsfile.h"
-#include "settings/settingsrules.h"
+#include "settingsfile.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -73,4 +72,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
-#include "tst_settings_file.moc"
+#include "tst_settingsfile.moc"

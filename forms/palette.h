@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPalette>
+#include <QWidget>
+
+// Gives one colour role of a widget's palette a new colour, keeping the others.
+inline void SetPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
