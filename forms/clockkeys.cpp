@@ -2,6 +2,8 @@
 
 #include "inifile.h"
 
+#include <type_traits>
+
 namespace Key {
 
 namespace {
@@ -9,60 +11,41 @@ const QString styleOn = QStringLiteral("true");
 const QString styleOff = QStringLiteral("false");
 } // namespace
 
-template<>
-int Setting<int>::read(const TIniFile &ini, const QString &section) const
+template<typename Value, typename Default>
+Value Setting<Value, Default>::read(const TIniFile &ini, const QString &section) const
 {
-    return ini.ReadInteger(section, key(), def);
-}
-template<>
-void Setting<int>::write(TIniFile &ini, const QString &section, const int &value) const
-{
-    ini.WriteInteger(section, key(), value);
-}
-
-template<>
-bool Setting<bool>::read(const TIniFile &ini, const QString &section) const
-{
-    return ini.ReadBool(section, key(), def);
-}
-template<>
-void Setting<bool>::write(TIniFile &ini, const QString &section, const bool &value) const
-{
-    ini.WriteBool(section, key(), value);
+    if constexpr (std::is_same_v<Value, int>)
+        return ini.ReadInteger(section, key(), def);
+    else if constexpr (std::is_same_v<Value, bool>)
+        return ini.ReadBool(section, key(), def);
+    else if constexpr (std::is_same_v<Value, double>)
+        return ini.ReadFloat(section, key(), def);
+    else if constexpr (std::is_same_v<Value, QString>)
+        return ini.ReadString(section, key(), QString::fromUtf16(def));
+    else
+        return {ini.ReadString(section, key(), def.on ? styleOn : styleOff) == styleOn};
 }
 
-template<>
-double Setting<double>::read(const TIniFile &ini, const QString &section) const
+template<typename Value, typename Default>
+void Setting<Value, Default>::write(TIniFile &ini, const QString &section, const Value &value) const
 {
-    return ini.ReadFloat(section, key(), def);
-}
-template<>
-void Setting<double>::write(TIniFile &ini, const QString &section, const double &value) const
-{
-    ini.WriteFloat(section, key(), value);
-}
-
-template<>
-QString Setting<QString, const char16_t *>::read(const TIniFile &ini, const QString &section) const
-{
-    return ini.ReadString(section, key(), QString::fromUtf16(def));
-}
-template<>
-void Setting<QString, const char16_t *>::write(TIniFile &ini, const QString &section,
-                                               const QString &value) const
-{
-    ini.WriteString(section, key(), value);
+    if constexpr (std::is_same_v<Value, int>)
+        ini.WriteInteger(section, key(), value);
+    else if constexpr (std::is_same_v<Value, bool>)
+        ini.WriteBool(section, key(), value);
+    else if constexpr (std::is_same_v<Value, double>)
+        ini.WriteFloat(section, key(), value);
+    else if constexpr (std::is_same_v<Value, QString>)
+        ini.WriteString(section, key(), value);
+    else
+        ini.WriteString(section, key(), value.on ? styleOn : styleOff);
 }
 
-template<>
-StyleFlag Setting<StyleFlag>::read(const TIniFile &ini, const QString &section) const
-{
-    return {ini.ReadString(section, key(), def.on ? styleOn : styleOff) == styleOn};
-}
-template<>
-void Setting<StyleFlag>::write(TIniFile &ini, const QString &section, const StyleFlag &value) const
-{
-    ini.WriteString(section, key(), value.on ? styleOn : styleOff);
-}
+// The kinds of key there are.
+template struct Setting<int>;
+template struct Setting<bool>;
+template struct Setting<double>;
+template struct Setting<QString, const char16_t *>;
+template struct Setting<StyleFlag>;
 
 } // namespace Key

@@ -10,20 +10,15 @@ constexpr qsizetype maxReadLength = 2047;
 
 const QByteArray newLine("\r\n");
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 QString trimmedBlanks(QString text)
 {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
     qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
+    while (from < text.size() && blank(text[from]))
         ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.sliced(from, to - from);
+    return text.sliced(from);
 }
 
 // Section, key and value as the file will hold them: Windows-1250 text with no

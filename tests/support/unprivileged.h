@@ -7,22 +7,27 @@
 #include <pwd.h>
 #include <unistd.h>
 
-inline bool becomeNobody()
+inline bool dropToNobody(bool effectiveOnly)
 {
     if (geteuid() != 0)
         return true;
     const passwd *nobody = getpwnam("nobody");
-    return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
-        && setuid(nobody->pw_uid) == 0;
+    if (!nobody || setgroups(0, nullptr) != 0)
+        return false;
+    if (effectiveOnly)
+        return setegid(nobody->pw_gid) == 0 && seteuid(nobody->pw_uid) == 0;
+    return setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+}
+
+// Drops to the unprivileged account for good.
+inline bool becomeNobody()
+{
+    return dropToNobody(/*effectiveOnly=*/false);
 }
 
 // Only the effective user becomes nobody; the real user stays root, as in a
 // program installed set-user-ID. What it may do is what nobody may do.
 inline bool actAsNobody()
 {
-    if (geteuid() != 0)
-        return true;
-    const passwd *nobody = getpwnam("nobody");
-    return nobody && setgroups(0, nullptr) == 0 && setegid(nobody->pw_gid) == 0
-        && seteuid(nobody->pw_uid) == 0;
+    return dropToNobody(/*effectiveOnly=*/true);
 }
