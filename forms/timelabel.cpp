@@ -3,6 +3,10 @@
 #include "palette.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
 
 TimeLabel::TimeLabel(QWidget *parent) : QLabel(parent)
 {
@@ -23,10 +27,41 @@ void TimeLabel::setFontColor(TColor c)
     SetPaletteColour(this, QPalette::WindowText, ToQColor(c));
 }
 
+void TimeLabel::setCutOut(bool on)
+{
+    if (on == cutOut)
+        return;
+    cutOut = on;
+    update();
+}
+
 void TimeLabel::setCaption(const QString &text)
 {
     setText(text);
     adjustSize();
+}
+
+void TimeLabel::drawCaption(QPainter &painter) const
+{
+    QFont face = font();
+    if (cutOut) // a cut is whole pixels: strokes without smoothing fit it best
+        face.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(face);
+    painter.setPen(ToQColor(textColour));
+    painter.drawText(QRectF(rect()), alignment(), text());
+}
+
+qreal TimeLabel::captionX(int index) const
+{
+    const QFontMetricsF metrics(font());
+    return (width() - metrics.horizontalAdvance(text())) / 2 + metrics.horizontalAdvance(text().left(index));
+}
+
+qreal TimeLabel::strokeOverhang() const
+{
+    const QFontMetricsF metrics(font());
+    // Italic slants and a bold stroke's rounding, and a pixel of smoothing.
+    return std::max({qreal(0), -metrics.minLeftBearing(), -metrics.minRightBearing()}) + 2;
 }
 
 void TimeLabel::changeEvent(QEvent *event)
@@ -34,4 +69,14 @@ void TimeLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         adjustSize();
+}
+
+// The background, when the label has one, is filled before this.
+void TimeLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (cutOut)
+        painter.fillRect(rect(), ToQColor(textColour));
+    else
+        drawCaption(painter);
 }

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+class QPainter;
+
 // The clock's time label: a label that knows its colours as the settings file
 // stores them, and whose background can be see-through.
 class TimeLabel : public QLabel
@@ -20,14 +22,33 @@ public:
     TColor fontColor() const { return textColour; }
     void setFontColor(TColor c);
 
-    // See-through: the window's colour shows between the strokes of the digits.
+    // See-through: whatever lies beneath shows between the strokes of the digits.
     bool isTransparent() const { return !autoFillBackground(); }
     void setTransparent(bool on) { setAutoFillBackground(!on); }
 
+    // Cut out: the window is cut to the shape of the caption's strokes (see
+    // CaptionShape), so the label paints all of itself in the digit colour and the
+    // cut leaves the digits. Where no compositor blends smoothed edges with the
+    // desktop, this makes every pixel of a stroke the digit colour, at any scale.
+    bool isCutOut() const { return cutOut; }
+    void setCutOut(bool on);
+
+    // Draws the caption's strokes into a painter whose origin is the label's: the
+    // label's own paint and the window's shape both use this.
+    void drawCaption(QPainter &painter) const;
+
+    // Where the caption's character `index` starts, and how far any stroke may
+    // reach beyond its character's place: where the pixels of a changed character
+    // can lie.
+    qreal captionX(int index) const;
+    qreal strokeOverhang() const;
+
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
+    bool cutOut = false;
 };

@@ -1,25 +1,96 @@
 #include "windowshape.h"
 
-#include <QList>
+#include "timelabel.h"
 
-QRegion OpaqueRegion(const QImage &picture, QRgb key)
+#include <QList>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The label's pixels inside `deviceRect`, as coverage: only the caption is drawn,
+// the way the label draws it, at the screen's resolution.
+QImage renderCaption(const TimeLabel &label, const QRect &deviceRect, qreal ratio)
 {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb keyPixel = 0xFF000000 | key;
-    // One rectangle per run of non-key pixels in each row: rows in order and runs
+    QImage image(deviceRect.size(), QImage::Format_Alpha8);
+    image.fill(0);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.translate(-QPointF(deviceRect.topLeft()) / ratio);
+    label.drawCaption(painter);
+    return image;
+}
+
+// The columns of the device pixels that the caption's characters from `first`
+// to `last` may cover, wherever their strokes reach.
+QRect spanOf(const TimeLabel &label, int first, int last, qreal ratio, int deviceHeight)
+{
+    const qreal reach = label.strokeOverhang();
+    const int left = int(std::floor((label.captionX(first) - reach) * ratio));
+    const int right = int(std::ceil((label.captionX(last + 1) + reach) * ratio));
+    return QRect(left, 0, right - left, deviceHeight);
+}
+
+// A cut-out label paints every pixel of the shape in full, so the shape takes
+// the pixels a stroke covers at least half of (on a scaled screen glyphs come
+// smoothed whatever the font asks); otherwise every pixel a stroke touches, and
+// the smoothed edge blends.
+int threshold(const TimeLabel &label)
+{
+    return label.isCutOut() ? 128 : 1;
+}
+
+} // namespace
+
+std::optional<CaptionShape::Change> CaptionShape::update(const TimeLabel &label, qreal ratio)
+{
+    const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
+    const Source now {label.text(), label.font().toString() + QStringLiteral("|%1|%2x%3|%4")
+                                        .arg(label.isCutOut()).arg(device.width())
+                                        .arg(device.height()).arg(ratio)};
+    if (built == now)
+        return std::nullopt;
+
+    const QRect all(QPoint(), device);
+    const bool sameLength = built && built->look == now.look && built->text.size() == now.text.size();
+    const QString before = built ? built->text : QString();
+    built = now;
+    if (!sameLength) {
+        shape = CoveredPixels(renderCaption(label, all, ratio), {}, threshold(label));
+        return Change {shape, {}, {}};
+    }
+
+    // The same look and as many characters, so the same places: only the
+    // characters that differ need drawing. A clock's caption changes at its end.
+    int first = 0;
+    while (before[first] == now.text[first])
+        ++first;
+    int last = now.text.size() - 1;
+    while (before[last] == now.text[last])
+        --last;
+    const QRect span = spanOf(label, first, last, ratio, device.height()).intersected(all);
+    const QRegion added = CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label));
+    shape = shape.subtracted(span).united(added);
+    return Change {std::nullopt, span, added};
+}
+
+QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)
+{
+    // One rectangle per run of covered pixels in each row: rows in order and runs
     // left to right is the banded form QRegion takes without sorting.
     QList<QRect> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar *row = coverage.constScanLine(y);
         int x = 0;
-        while (x < image.width()) {
-            while (x < image.width() && (row[x] | 0xFF000000) == keyPixel)
+        while (x < coverage.width()) {
+            while (x < coverage.width() && row[x] < threshold)
                 ++x;
             const int start = x;
-            while (x < image.width() && (row[x] | 0xFF000000) != keyPixel)
+            while (x < coverage.width() && row[x] >= threshold)
                 ++x;
             if (x > start)
-                runs.append(QRect(start, y, x - start, 1));
+                runs.append(QRect(start + offset.x(), y + offset.y(), x - start, 1));
         }
     }
     QRegion region;

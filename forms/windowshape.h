@@ -2,7 +2,46 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QString>
 
-// The part of a window's picture that is not the colour key: what stays visible
-// and takes the mouse when the window is shaped.
-QRegion OpaqueRegion(const QImage &picture, QRgb key);
+#include <optional>
+
+class TimeLabel;
+
+// The see-through clock's shape: the device pixels its caption's strokes cover,
+// at the screen's own resolution. It remembers what it was built from, so a new
+// caption costs only the characters that changed: rendered alone, at 8 bits,
+// and sent to the window system as a cut and an addition.
+class CaptionShape
+{
+public:
+    struct Change
+    {
+        std::optional<QRegion> whole; // the whole new shape, or:
+        QRect removed;                // this cut out,
+        QRegion added;                // and this added
+    };
+
+    // What must change for the label as it is now (placed at the window's
+    // origin) on a screen of `devicePixelRatio`; nothing when nothing did.
+    std::optional<Change> update(const TimeLabel &label, qreal devicePixelRatio);
+
+    // Forgets the shape: the next update rebuilds it whole.
+    void reset() { built = {}; }
+
+    const QRegion &region() const { return shape; }
+
+private:
+    struct Source
+    {
+        QString text;
+        QString look; // font, smoothing, size and scale: a change rebuilds all
+        bool operator==(const Source &) const = default;
+    };
+    std::optional<Source> built;
+    QRegion shape;
+};
+
+// The pixels of an 8-bit coverage picture covered at least `threshold` (of 255),
+// moved by `offset`.
+QRegion CoveredPixels(const QImage &coverage, QPoint offset = {}, int threshold = 1);

@@ -27,7 +27,10 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
-    setAutoFillBackground(true);
+    // The window paints nothing of its own: the label covers it, opaque, or draws
+    // only its digits, and between them is whatever lies beneath. An alpha channel
+    // lets a compositor blend the digits' edges with the desktop.
+    setAttribute(Qt::WA_TranslucentBackground);
     setWindowColour(clWhite);
 
     Label1 = new TimeLabel(this);
@@ -268,7 +271,7 @@ bool TForm1::event(QEvent *event)
     // Both come before the native window is mapped, which is when the window
     // manager reads the taskbar state.
     if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
-        Platform::keepOnEveryWorkspaceOffTaskbar(this);
+        Platform::applyDesktopClockHints(this);
     return QWidget::event(event);
 }
 
@@ -293,30 +296,31 @@ void TForm1::scheduleShape()
 
 void TForm1::updateShape()
 {
-    // An opaque label covers the whole window, and the colour key never equals its
-    // background: nothing is see-through.
-    if (!Label1->isTransparent()) {
-        if (!shapeKey.isEmpty())
-            clearMask();
-        shapeKey.clear();
+    // An opaque label covers the whole window: nothing is see-through. Nor is it
+    // on a display that cannot shape windows, where the window's colour shows.
+    if (!Label1->isTransparent() || cannotShape) {
+        Label1->setCutOut(false);
+        if (shaped)
+            Platform::setWindowShape(this, std::nullopt);
+        shaped = false;
+        captionShape.reset();
         return;
     }
-    const QString key = Label1->text() + QLatin1Char('|') + Label1->font().toString()
-                        + QStringLiteral("|%1|%2|%3x%4").arg(Label1->fontColor()).arg(Color)
-                              .arg(width()).arg(height());
-    if (key == shapeKey)
+    // Where a compositor blends the window with the desktop, the digits keep their
+    // smooth edges; elsewhere the window is cut to its strokes, and a smoothed
+    // edge would keep a rim of a colour that is neither digit nor desktop. Asked
+    // at every change, so a compositor that starts or stops is followed at the
+    // next tick.
+    Label1->setCutOut(!Platform::compositorRunning());
+    const auto change = captionShape.update(*Label1, devicePixelRatioF());
+    if (!change)
         return;
-    shapeKey = key;
-    if (!Platform::supportsWindowShape()) {
-        if (!shapeWarned)
-            std::fprintf(stderr, "Zorbel: the display cannot shape windows; the clock stays opaque\n");
-        shapeWarned = true;
-        return;
+    shaped = change->whole ? Platform::setWindowShape(this, *change->whole)
+                           : Platform::changeWindowShape(this, change->removed, change->added);
+    if (!shaped) {
+        std::fprintf(stderr, "Zorbel: the display cannot shape windows; the clock stays opaque\n");
+        cannotShape = true;
+        setAutoFillBackground(true);
+        updateShape();
     }
-    // grab() paints with the screen's metrics; a plain QImage has its own DPI and
-    // would lay the point-sized digits out larger or smaller than the window does.
-    QImage image = grab().toImage();
-    if (image.size() != size()) // high-DPI screens: the shape is in logical pixels
-        image = image.scaled(size());
-    setMask(OpaqueRegion(image, ToQColor(Color).rgb()));
 }

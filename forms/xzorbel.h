@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "settingsfile.h"
 #include "timelabel.h"
+#include "windowshape.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -106,7 +107,8 @@ private:
     } loadedPlace;
     ClockSource now;
     qint64 shownSecond = 0;
-    QString shapeKey; // what the current window shape was built from
-    bool shapeWarned = false;
+    CaptionShape captionShape; // the see-through window's shape, and what it was built from
+    bool shaped = false;
+    bool cannotShape = false; // the display said so once: the clock stays opaque
     bool shapeScheduled = false;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -10,14 +13,24 @@ class QWidget;
 namespace Platform {
 
 // Keeps the window off the taskbar and pager and shows it on every workspace, as
-// a desktop clock belongs to the whole desktop. Call it before the window is
-// mapped and again whenever the native window is re-created; Qt::Tool alone does
-// neither on X11.
-void keepOnEveryWorkspaceOffTaskbar(QWidget *window);
+// a desktop clock belongs to the whole desktop, and asks compositors that honour
+// it (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop
+// between the digits. Call it before the window is mapped and again whenever
+// the native window is re-created; Qt::Tool alone does none of this on X11.
+void applyDesktopClockHints(QWidget *window);
 
-// Whether windows can be given a shape, which is how see-through pixels let the
-// desktop and the mouse through. Without it the clock stays opaque.
-bool supportsWindowShape();
+// Whether a compositing manager draws the desktop, so a window's pixels can be
+// partly transparent and blend with what lies beneath.
+bool compositorRunning();
+
+// The window's shape, in device pixels (the screen's own, whatever the scale):
+// only pixels inside it are the window's, shown and taking the mouse; the rest
+// belongs to whatever lies beneath. setWindowShape replaces the shape (an empty
+// optional: no shape, the whole window); changeWindowShape cuts `removed` out of
+// it and adds `added`, which costs the window system only the changed part.
+// Both return false when the display cannot shape windows.
+bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels);
+bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &added);
 
 // Where the window's top-left corner really is on the screen, in the same
 // device-independent pixels as QWidget::move(). Qt's own idea can lag behind a

@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTransform>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -66,6 +68,33 @@ void sendToWindowManager(xcb_connection_t *c, xcb_window_t w, xcb_atom_t type,
                    reinterpret_cast<const char *>(&event));
 }
 
+bool hasShapeExtension(xcb_connection_t *c)
+{
+    static const bool present = [c] {
+        const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
+        return shape && shape->present;
+    }();
+    return present;
+}
+
+// A region as the rectangles of one shape request on the window's bounding shape.
+void sendRectangles(xcb_connection_t *c, xcb_window_t w, xcb_shape_op_t op, const QRegion &region)
+{
+    QList<xcb_rectangle_t> rects;
+    rects.reserve(region.rectCount());
+    for (const QRect &r : region)
+        rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    // A region's rectangles come banded, rows top to bottom and left to right.
+    xcb_shape_rectangles(c, op, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, w, 0, 0,
+                         uint32_t(rects.size()), rects.constData());
+}
+
+QRegion toLogical(const QRegion &devicePixels, const QWidget *window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == 1 ? devicePixels : QTransform::fromScale(1 / ratio, 1 / ratio).map(devicePixels);
+}
+
 constexpr uint32_t allDesktops = 0xFFFFFFFF;
 constexpr uint32_t stateAdd = 1;
 constexpr uint32_t fromApplication = 1;
@@ -74,7 +103,7 @@ constexpr uint32_t fromApplication = 1;
 
 namespace Platform {
 
-void keepOnEveryWorkspaceOffTaskbar(QWidget *window)
+void applyDesktopClockHints(QWidget *window)
 {
     xcb_connection_t *c = x11Connection();
     if (!c)
@@ -93,25 +122,68 @@ void keepOnEveryWorkspaceOffTaskbar(QWidget *window)
         sendToWindowManager(c, w, netWmDesktop, {allDesktops, fromApplication});
     } else {
         addStatesToProperty(c, w, netWmState, states);
+        const uint32_t noShadow = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_COMPTON_SHADOW"),
+                            XCB_ATOM_CARDINAL, 32, 1, &noShadow);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                             &allDesktops);
     }
     xcb_flush(c);
 }
 
-bool supportsWindowShape()
+bool compositorRunning()
 {
-    static const bool supported = [] {
-        xcb_connection_t *c = x11Connection();
-        if (!c)
-            return true; // other platforms (and the offscreen one) take masks as they are
-        auto cookie = xcb_query_extension(c, 5, "SHAPE");
-        xcb_query_extension_reply_t *reply = xcb_query_extension_reply(c, cookie, nullptr);
-        const bool present = reply && reply->present;
-        free(reply);
-        return present;
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return false;
+    // The manager of screen N owns the selection _NET_WM_CM_SN.
+    static const xcb_atom_t selection = [c] {
+        char *host = nullptr;
+        int display = 0;
+        int screen = 0;
+        if (xcb_parse_display(nullptr, &host, &display, &screen))
+            free(host);
+        return internAtom(c, QByteArray("_NET_WM_CM_S" + QByteArray::number(screen)).constData());
     }();
-    return supported;
+    auto cookie = xcb_get_selection_owner(c, selection);
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(c, cookie, nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    free(reply);
+    return owned;
+}
+
+bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c) { // Wayland, or no screen at all: Qt's own mask, in its own pixels
+        window->setMask(devicePixels ? toLogical(*devicePixels, window) : QRegion());
+        return true;
+    }
+    if (!hasShapeExtension(c))
+        return false;
+    const auto w = xcb_window_t(window->winId());
+    if (!devicePixels)
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_NONE);
+    else
+        sendRectangles(c, w, XCB_SHAPE_SO_SET, *devicePixels);
+    xcb_flush(c);
+    return true;
+}
+
+bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &added)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c) {
+        window->setMask(window->mask().subtracted(toLogical(removed, window)).united(toLogical(added, window)));
+        return true;
+    }
+    if (!hasShapeExtension(c))
+        return false;
+    const auto w = xcb_window_t(window->winId());
+    sendRectangles(c, w, XCB_SHAPE_SO_SUBTRACT, QRegion(removed));
+    sendRectangles(c, w, XCB_SHAPE_SO_UNION, added);
+    xcb_flush(c);
+    return true;
 }
 
 QPoint screenPosition(const QWidget *window)

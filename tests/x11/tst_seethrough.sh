@@ -1,21 +1,98 @@
 #!/bin/sh
-# A see-through clock over a desktop of a known colour: between the strokes the
-# desktop shows and takes the mouse; no pixel of the key colour is left.
+# A see-through clock with red digits over a desktop of a known colour. Every
+# pixel of its rectangle is the desktop, a digit, or (where a compositor blends
+# the digits' edges) a mix of the two: never the window's own colour, never
+# black, never a shadow. Between the strokes the mouse reaches what lies beneath.
+# With a compositor, without one, switching while the clock runs, and at scale 2.
 . "$(dirname "$0")/lib.sh"
 
-xsetroot -solid '#2080c0'
 desktop="32,128,192"
-write_ini transparent=1 velikost=60 Left=10 Top=10
-start_clock
-geometry "$CLOCK_WIN"
-sleep 1.2 # past a tick, so the shape follows a fresh caption
-shot=$(screenshot)
-colours=$(colours_in "$shot" "$X" "$Y" "$W" "$H")
-[ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT" # for a look by eye
+digits="255,0,0"
+command -v xcompmgr >/dev/null && command -v picom >/dev/null || { echo "no xcompmgr or picom"; exit 77; }
+# The desktop is a window of that colour: a compositor draws the root window's
+# own background as it likes.
+convert -size 900x650 xc:'#2080c0' "$work/desktop.png"
+display -geometry +40+60 "$work/desktop.png" &
+for _ in $(seq 100); do xdotool search --onlyvisible --class display >/dev/null 2>&1 && break; sleep 0.05; done
 
-check "the key colour (gray) shows nowhere" sh -c "! echo '$colours' | grep -q ' 128,128,128\$'"
-check "the desktop shows between the strokes" sh -c "echo '$colours' | grep -q ' $desktop\$'"
-check "the digits are drawn" sh -c "echo '$colours' | grep -q ' 0,0,0\$'"
+# Prints the colours (with their counts) of a screen region that are not on the
+# line from the desktop's colour to the digits'; smooth edges are on it.
+# mixes_only=no allows only the two colours themselves.
+stray_colours() { # stray_colours SHOT X Y W H MIXES_ALLOWED
+    colours_in "$1" "$2" "$3" "$4" "$5" | awk -v d="$desktop" -v t="$digits" -v mix="$6" '
+        BEGIN {
+            split(d, D, ","); split(t, T, ",")
+            best = 1 # the channel in which the two colours differ most
+            for (i = 2; i <= 3; i++) if ((T[i] - D[i])^2 > (T[best] - D[best])^2) best = i
+        }
+        {
+            split($2, C, ",")
+            a = (C[best] - D[best]) / (T[best] - D[best]) # the share of the digit colour
+            off = (a < -0.02 || a > 1.02)
+            for (i = 1; i <= 3; i++) { e = D[i] + a * (T[i] - D[i]) - C[i]; if (e > 4 || e < -4) off = 1 }
+            pure = ($2 == d || $2 == t)
+            if (off || (mix == "no" && !pure)) print
+        }'
+}
 
-# The top-left corner lies outside every digit: the mouse reaches the desktop there.
-check "clicks pass through see-through pixels" test "$(window_at $((X + 1)) $((Y + 1)))" != "$CLOCK_WIN"
+# The window's rectangle and a margin of 12 pixels around it, where a shadow
+# would fall.
+check_pixels() { # check_pixels WHAT MIXES_ALLOWED
+    geometry "$CLOCK_WIN"
+    shot=$(screenshot)
+    [ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT-$(echo "$1" | tr ' ' _).png"
+    stray=$(stray_colours "$shot" $((X - 12)) $((Y - 12)) $((W + 24)) $((H + 24)) "$2")
+    check "$1: no pixel but the desktop, the digits$([ "$2" = yes ] && echo ' and their blend')" test -z "$stray"
+    drawn=$(colours_in "$shot" "$X" "$Y" "$W" "$H")
+    check "$1: the desktop and the digits both show" \
+        sh -c "echo '$drawn' | grep -q ' $desktop\$' && echo '$drawn' | grep -q ' $digits\$'"
+}
+
+# A screen point well inside a stroke of the digits: the middle of the first
+# run of ten digit-coloured pixels in a row, from the last screenshot.
+digit_point() {
+    convert "$shot" -crop "${W}x${H}+$X+$Y" +repage -depth 8 txt:- |
+        awk -F'[,: ]+' -v want="($digits)" '
+            !index($0, want) { run = 0; next }
+            { if ($2 != row || $1 != last + 1) { run = 0; row = $2 } last = $1; run++ }
+            run == 10 { print $1 - 5, $2; exit }' |
+        { read -r dx dy && echo "$((X + dx)) $((Y + dy))"; }
+}
+
+for scale in 1 2; do
+    export QT_SCALE_FACTOR=$scale
+    write_ini transparent=1 velikost=60 Left=20 Top=30 "barva pisma=255"
+    start_clock
+    sleep 1.2 # past a tick
+    check_pixels "scale $scale, no compositor" no
+
+    geometry "$CLOCK_WIN"
+    clock_frame=$(frame_of "$CLOCK_WIN")
+    check "scale $scale: clicks between the strokes reach what lies beneath" \
+        test "$(window_at $((X + 1)) $((Y + 1)))" != "$clock_frame"
+    on_digit=$(digit_point) || fail "no digit pixel found"
+    check "scale $scale: a click on a digit reaches the clock" \
+        test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
+
+    xcompmgr -c >/dev/null 2>&1 &
+    compositor=$!
+    sleep 2
+    check_pixels "scale $scale, xcompmgr -c started while running" yes
+    kill "$compositor"; wait "$compositor" 2>/dev/null || true
+    sleep 1.5
+    check_pixels "scale $scale, compositor stopped" no
+
+    picom --backend xrender >/dev/null 2>&1 &
+    compositor=$!
+    sleep 2
+    check_pixels "scale $scale, picom" yes
+    kill "$compositor"; wait "$compositor" 2>/dev/null || true
+    # picom shadows every window its rules do not exclude; the clock asks for none
+    # in the way the usual rule looks for.
+    picom --backend xrender --shadow --shadow-exclude '_COMPTON_SHADOW@:32c = 0' >/dev/null 2>&1 &
+    compositor=$!
+    sleep 2
+    check_pixels "scale $scale, picom with shadows, but not for windows that ask for none" yes
+    kill "$compositor"; wait "$compositor" 2>/dev/null || true
+    stop_clock
+done
