@@ -171,3 +171,12 @@ stacked_below() {
             $0 == a { ia = NR } $0 == b { ib = NR }
             END { print (ia && ib && ia < ib) ? 0 : 1 }'
 }
+
+# Gives a window the keyboard and types keys into it: type_into WINDOW KEYS...
+# A window manager busy with other windows may refuse the first request to
+# activate; then the focus is set directly.
+type_into() {
+    win=$1; shift
+    xdotool windowactivate --sync "$win" 2>/dev/null || { sleep 0.3; xdotool windowfocus --sync "$win"; }
+    xdotool key "$@"
+}

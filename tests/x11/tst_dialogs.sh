@@ -14,7 +14,7 @@ open_menu_item Down Return # "Nastavení..."
 dialog=$(xdotool search --onlyvisible --name '^Nastaven' | head -n1 || true)
 check "\"Nastavení...\" opens the settings dialog" test -n "$dialog"
 # The format box has the focus; "2:34" is two below the stored "2:34:56". Alt+O is OK.
-xdotool windowactivate --sync "$dialog" key Down Down alt+o
+type_into "$dialog" Down Down alt+o
 sleep 1.3
 geometry "$CLOCK_WIN"
 check "within a second the clock shows hours and minutes only" test $((W * 10)) -lt $((wide * 7))

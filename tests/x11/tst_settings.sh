@@ -61,6 +61,6 @@ xdotool key Up Return
 sleep 0.5
 boxes=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true)
 check "the refused save on \"Konec\" shows one message" test "$(echo "$boxes" | grep -c .)" = 1
-xdotool windowactivate --sync "$boxes" key Return
+type_into "$boxes" Return
 wait_for_exit
 check "once it is answered the program ends with code 0" test "$CLOCK_EXIT" = 0
