@@ -3,7 +3,7 @@
 // tick/<size>pt/<face>: the whole tick as the timer runs it: the three display
 // keys read from the settings file, the time text, fitting the window, the shape
 // rebuild of a see-through face, then a repaint that is pushed to the X server,
-// and the events that all of this causes. The clock is given a second later on
+// the events that all of this causes, and the X server's own work on it. The clock is given a second later on
 // every round, so every round shows a new text, as every real tick does.
 //
 // read3/<n>sections: the three reads of the tick (datum, Vteřiny, Nula) from a
@@ -28,6 +28,8 @@
 #include <QWindow>
 
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -57,6 +59,18 @@ QString writeIni(const QString &fileName, int otherUsers, int points, bool seeTh
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(encodeWindows1250(text)) < 0)
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// The X server works through requests in order: the answer to one more comes
+// once the drawing and shaping sent before it are done, so a round's time
+// includes the server's share of the work.
+void waitForServer()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *c = x11->connection();
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 bool waitUntil(const std::function<bool()> &done, int ms = 5000)
@@ -92,6 +106,7 @@ void Tick(benchmark::State &state, int points, bool seeThrough)
         clock.Timer1Timer();
         clock.repaint();
         QCoreApplication::processEvents();
+        waitForServer();
     };
     // The first rounds at a size set up what every later round reuses (the
     // backing store, the glyphs at that size), which is start-up, not a tick.
