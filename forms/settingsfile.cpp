@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -19,6 +20,17 @@ QString withoutTrailingSeparators(QString path)
     while (path.endsWith(u'\\') || path.endsWith(u'/'))
         path.chop(1);
     return path;
+}
+
+// The presets a packaged copy may start from, first come first served.
+QStringList systemPresetPathsFor(const QString &xdgConfigDirs)
+{
+    QStringList presets;
+    for (const QString &folder : xdgConfigDirs.split(u':', Qt::SkipEmptyParts)) {
+        if (isAbsoluteUnixPath(folder))
+            presets.append(QDir::cleanPath(folder + QStringLiteral("/zorbel/zorbel.INI")));
+    }
+    return presets;
 }
 
 } // namespace
@@ -51,6 +63,22 @@ SettingsLocation settingsLocationFor(const QString &besideExecutable, bool besid
     return {own, besideExecutable};
 }
 
+SettingsLocation packagedSettingsLocationFor(const Platform::UserConfigFolders &folders,
+                                             const std::function<bool(const QString &)> &exists)
+{
+    QString preset = QStringLiteral("/etc/xdg/zorbel/zorbel.INI");
+    for (const QString &candidate : systemPresetPathsFor(folders.xdgConfigDirs)) {
+        if (exists(candidate)) {
+            preset = candidate;
+            break;
+        }
+    }
+    const QString own = perUserSettingsPathFor(folders, UserFolderStyle::Xdg);
+    if (own.isEmpty())
+        return {preset};
+    return {own, preset};
+}
+
 QString settingsFilePathFor(const QString &executablePath, ExecutableStyle style)
 {
     const QString ini = QStringLiteral(".INI");
@@ -79,6 +107,12 @@ QString SettingsFilePath()
 
 SettingsLocation ChooseSettingsLocation()
 {
+#ifdef ZORBEL_PACKAGED
+    // Decided by the build, not by looking at where the executable lies: a package
+    // must behave the same for root, who may write anywhere.
+    return packagedSettingsLocationFor(Platform::userConfigFolders(),
+                                       [](const QString &path) { return QFileInfo::exists(path); });
+#else
     const QString beside = SettingsFilePath();
 #ifdef Q_OS_WIN
     constexpr UserFolderStyle style = UserFolderStyle::Windows;
@@ -86,6 +120,7 @@ SettingsLocation ChooseSettingsLocation()
     constexpr UserFolderStyle style = UserFolderStyle::Xdg;
 #endif
     return settingsLocationFor(beside, Platform::mayWriteFile(beside), Platform::userConfigFolders(), style);
+#endif
 }
 
 QString UserSection()

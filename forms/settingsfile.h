@@ -4,16 +4,25 @@
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 // Where this clock keeps its settings and under which section.
 //
-// The settings file lies beside the executable, and serves as long as this user
-// may write it. A copy installed where normal users may not write gives each of
-// them a file of their own in their configuration folder, which starts as a copy
-// of the file beside the executable: what an administrator put there still
-// applies, and is never changed by a user. The choice is made once, at start-up,
-// and the clock and the settings dialog get the same one.
+// A portable copy (built or unpacked anywhere, the default build) keeps its
+// settings file beside the executable, and it serves as long as this user may
+// write it. A copy installed where normal users may not write gives each of them
+// a file of their own in their configuration folder, which starts as a copy of
+// the file beside the executable: what an administrator put there still applies,
+// and is never changed by a user.
+//
+// A packaged copy (built with ZORBEL_PACKAGED, as the Debian package is) never
+// writes where the package manager put it, not even for root: every user has a
+// file of their own, which starts as a copy of the system-wide preset in
+// /etc/xdg/zorbel, when an administrator put one there.
+//
+// The choice is made once, at start-up, and the clock and the settings dialog get
+// the same one.
 //
 // Each rule is a function of what the system reports, so every platform's rule
 // can be checked anywhere; the functions without "For" ask the system.
@@ -48,6 +57,17 @@ QString perUserSettingsPathFor(const Platform::UserConfigFolders &folders, UserF
 // beside the executable stays, and its writes say that they fail.
 SettingsLocation settingsLocationFor(const QString &besideExecutable, bool besideWritable,
                                      const Platform::UserConfigFolders &folders, UserFolderStyle style);
+
+// A packaged copy's settings: this user's own file, whoever the user is (root
+// too), seeded by a system-wide preset. The preset is zorbel/zorbel.INI in the
+// first folder of XDG_CONFIG_DIRS (":"-separated; relative entries do not count,
+// as the XDG rules say) that has one; when none has, /etc/xdg/zorbel/zorbel.INI,
+// the place the manual names, whether or not XDG_CONFIG_DIRS lists /etc/xdg (an
+// administrator may create it while the clock runs). exists answers whether a
+// file is there. With no per-user place at all the preset is the file, so a
+// user's writes say that they fail.
+SettingsLocation packagedSettingsLocationFor(const Platform::UserConfigFolders &folders,
+                                             const std::function<bool(const QString &)> &exists);
 
 // The section name for a login name: the name as Windows-1250 text (characters
 // without a Windows-1250 form become "?"). With no name at all the fixed section

@@ -68,7 +68,7 @@ UserConfigFolders userConfigFolders()
         const passwd *entry = ::getpwuid(::geteuid());
         home = entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
     }
-    return {qEnvironmentVariable("XDG_CONFIG_HOME"), home, {}};
+    return {qEnvironmentVariable("XDG_CONFIG_HOME"), home, {}, qEnvironmentVariable("XDG_CONFIG_DIRS")};
 }
 
 #endif

@@ -3,7 +3,8 @@
 #include <QString>
 
 // What the system says about the user's own files: whether a file may be written,
-// and where the user's configuration belongs.
+// and where the user's configuration belongs (and the system's, which a user's
+// may start from).
 namespace Platform {
 
 // Whether the user the program runs as (the effective user: root may write almost
@@ -19,6 +20,7 @@ struct UserConfigFolders
     QString xdgConfigHome; // $XDG_CONFIG_HOME (Linux and other Unix systems)
     QString home;          // $HOME, or the account's home folder when it is not set
     QString localAppData;  // %LOCALAPPDATA% (Windows)
+    QString xdgConfigDirs; // $XDG_CONFIG_DIRS, the system's folders, ":"-separated
 };
 UserConfigFolders userConfigFolders();
 

@@ -1,5 +1,6 @@
 // Which settings file a run uses: the one beside the executable while this user
 // may write it, else the user's own, seeded from the one beside the executable.
+// A packaged copy always uses the user's own, seeded from a system-wide preset.
 
 #include "settingsfile.h"
 #include "storehelper.h"
@@ -95,6 +96,53 @@ private slots:
         const QString beside = style == UserFolderStyle::Windows ? besideWindowsExe : besideUnixExe;
         const SettingsLocation chosen =
             settingsLocationFor(beside, besideWritable, {xdgConfigHome, home, localAppData}, style);
+        QCOMPARE(chosen.file, file);
+        QCOMPARE(chosen.seed, seed);
+    }
+
+    // Nothing beside the executable counts, whoever runs it: root's file is root's
+    // own too. The preset stands in until the user's own file exists.
+    void packaged_data()
+    {
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("xdgConfigDirs");
+        QTest::addColumn<QStringList>("existing"); // the presets that are there
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("seed");
+
+        const QString etc = u"/etc/xdg/zorbel/zorbel.INI"_s;
+        const QString local = u"/usr/local/etc/xdg/zorbel/zorbel.INI"_s;
+        QTest::newRow("no preset: /etc/xdg all the same")
+            << u"/cfg"_s << u"/home/eva"_s << QString() << QStringList() << u"/cfg/zorbel/zorbel.INI"_s << etc;
+        QTest::newRow("root: ~/.config") << QString() << u"/root"_s << QString() << QStringList{etc}
+                                         << u"/root/.config/zorbel/zorbel.INI"_s << etc;
+        QTest::newRow("XDG_CONFIG_DIRS: the first folder that has one")
+            << u"/cfg"_s << u"/home/eva"_s << u"/etc/xdg/xdg-plasma:/usr/local/etc/xdg:/etc/xdg"_s
+            << QStringList{etc, local} << u"/cfg/zorbel/zorbel.INI"_s << local;
+        QTest::newRow("XDG_CONFIG_DIRS without one: /etc/xdg")
+            << u"/cfg"_s << u"/home/eva"_s << u"/opt/xdg"_s << QStringList{etc} << u"/cfg/zorbel/zorbel.INI"_s
+            << etc;
+        QTest::newRow("XDG_CONFIG_DIRS: empty and relative folders do not count")
+            << u"/cfg"_s << u"/home/eva"_s << u"usr/local/etc/xdg::/opt/xdg/"_s
+            << QStringList{u"usr/local/etc/xdg/zorbel/zorbel.INI"_s, u"/opt/xdg/zorbel/zorbel.INI"_s}
+            << u"/cfg/zorbel/zorbel.INI"_s << u"/opt/xdg/zorbel/zorbel.INI"_s;
+        // Writes then fail and say so, naming the preset.
+        QTest::newRow("no place of the user's own: the preset")
+            << u"cfg"_s << u"home"_s << QString() << QStringList{etc} << etc << QString();
+    }
+
+    void packaged()
+    {
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, xdgConfigDirs);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, file);
+        QFETCH(QString, seed);
+        const SettingsLocation chosen = packagedSettingsLocationFor(
+            {xdgConfigHome, home, QString(), xdgConfigDirs},
+            [&](const QString &path) { return existing.contains(path); });
         QCOMPARE(chosen.file, file);
         QCOMPARE(chosen.seed, seed);
     }
