@@ -2,8 +2,8 @@
 //
 // tick/<size>pt/<face>: the whole tick as the timer runs it: the three display
 // keys read from the settings file, the time text, fitting the window, the shape
-// rebuild of a see-through face, then a repaint that is pushed to the X server,
-// the events that all of this causes, and the X server's own work on it. The clock is given a second later on
+// rebuild of a see-through face, the painting the tick asks for, pushed to the
+// X server, the events that all of this causes, and the X server's own work. The clock is given a second later on
 // every round, so every round shows a new text, as every real tick does.
 //
 // read3/<n>sections: the three reads of the tick (datum, Vteřiny, Nula) from a
@@ -104,8 +104,7 @@ void Tick(benchmark::State &state, int points, bool seeThrough)
     const auto round = [&] {
         *shown = shown->addSecs(1);
         clock.Timer1Timer();
-        clock.repaint();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the painting and shaping the tick asked for
         waitForServer();
     };
     // The first rounds at a size set up what every later round reuses (the

@@ -8,9 +8,8 @@
 
 #include <algorithm>
 
-TimeLabel::TimeLabel(QWidget *parent) : QLabel(parent)
+TimeLabel::TimeLabel(QWidget *parent) : QWidget(parent)
 {
-    setAlignment(Qt::AlignCenter);
     setColor(backgroundColour);
     setFontColor(textColour);
 }
@@ -37,8 +36,19 @@ void TimeLabel::setCutOut(bool on)
 
 void TimeLabel::setCaption(const QString &text)
 {
-    setText(text);
+    if (text == caption)
+        return;
+    caption = text;
     adjustSize();
+    // A cut-out label is one colour all over: a new caption changes the window's
+    // cut, not the label's pixels (a change of size repaints by itself).
+    if (!cutOut)
+        update();
+}
+
+QSize TimeLabel::sizeHint() const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), 0, caption).size();
 }
 
 void TimeLabel::drawCaption(QPainter &painter) const
@@ -48,13 +58,13 @@ void TimeLabel::drawCaption(QPainter &painter) const
         face.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(face);
     painter.setPen(ToQColor(textColour));
-    painter.drawText(QRectF(rect()), alignment(), text());
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, caption);
 }
 
 qreal TimeLabel::captionX(int index) const
 {
     const QFontMetricsF metrics(font());
-    return (width() - metrics.horizontalAdvance(text())) / 2 + metrics.horizontalAdvance(text().left(index));
+    return (width() - metrics.horizontalAdvance(caption)) / 2 + metrics.horizontalAdvance(caption.left(index));
 }
 
 qreal TimeLabel::strokeOverhang() const
@@ -66,7 +76,7 @@ qreal TimeLabel::strokeOverhang() const
 
 void TimeLabel::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         adjustSize();
 }

@@ -2,19 +2,22 @@
 
 #include "colors.h"
 
-#include <QLabel>
+#include <QWidget>
 
 class QPainter;
 
-// The clock's time label: a label that knows its colours as the settings file
-// stores them, and whose background can be see-through.
-class TimeLabel : public QLabel
+// The clock's time label: one line of text, centred, as large as the text (as a
+// plain label sizes itself), in colours kept as the settings file stores them,
+// on a background that can be see-through.
+class TimeLabel : public QWidget
 {
 public:
     explicit TimeLabel(QWidget *parent);
 
+    const QString &text() const { return caption; }
     // The label sizes itself to its text and font.
     void setCaption(const QString &text);
+    QSize sizeHint() const override;
 
     TColor color() const { return backgroundColour; }
     void setColor(TColor c);
@@ -48,6 +51,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString caption;
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
     bool cutOut = false;

@@ -54,7 +54,7 @@ std::optional<CaptionShape::Change> CaptionShape::update(const TimeLabel &label,
 
     const QRect all(QPoint(), device);
     const bool sameLength = built && built->look == now.look && built->text.size() == now.text.size();
-    const QString before = built ? built->text : QString();
+    const QString oldText = built ? built->text : QString();
     built = now;
     if (!sameLength) {
         shape = CoveredPixels(renderCaption(label, all, ratio), {}, threshold(label));
@@ -64,15 +64,20 @@ std::optional<CaptionShape::Change> CaptionShape::update(const TimeLabel &label,
     // The same look and as many characters, so the same places: only the
     // characters that differ need drawing. A clock's caption changes at its end.
     int first = 0;
-    while (before[first] == now.text[first])
+    while (oldText[first] == now.text[first])
         ++first;
     int last = now.text.size() - 1;
-    while (before[last] == now.text[last])
+    while (oldText[last] == now.text[last])
         --last;
     const QRect span = spanOf(label, first, last, ratio, device.height()).intersected(all);
-    const QRegion added = CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label));
-    shape = shape.subtracted(span).united(added);
-    return Change {std::nullopt, span, added};
+    const QRegion before = shape.intersected(span);
+    const QRegion after = CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label));
+    // Only the pixels that change hands: the window system then redraws nothing
+    // that stays as it was.
+    const QRegion removed = before.subtracted(after);
+    const QRegion added = after.subtracted(before);
+    shape = shape.subtracted(removed).united(added);
+    return Change {std::nullopt, removed, added};
 }
 
 QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)

@@ -11,14 +11,15 @@ class TimeLabel;
 // The see-through clock's shape: the device pixels its caption's strokes cover,
 // at the screen's own resolution. It remembers what it was built from, so a new
 // caption costs only the characters that changed: rendered alone, at 8 bits,
-// and sent to the window system as a cut and an addition.
+// and sent to the window system as the pixels that leave the shape and those
+// that join it.
 class CaptionShape
 {
 public:
     struct Change
     {
         std::optional<QRegion> whole; // the whole new shape, or:
-        QRect removed;                // this cut out,
+        QRegion removed;              // this cut out,
         QRegion added;                // and this added
     };
 

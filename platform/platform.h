@@ -30,7 +30,7 @@ bool compositorRunning();
 // it and adds `added`, which costs the window system only the changed part.
 // Both return false when the display cannot shape windows.
 bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels);
-bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &added);
+bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added);
 
 // Where the window's top-left corner really is on the screen, in the same
 // device-independent pixels as QWidget::move(). Qt's own idea can lag behind a

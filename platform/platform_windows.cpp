@@ -33,7 +33,7 @@ bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
     return true;
 }
 
-bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &added)
+bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added)
 {
     const auto hwnd = HWND(window->winId());
     HRGN current = CreateRectRgn(0, 0, 0, 0);
@@ -41,7 +41,7 @@ bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &add
         DeleteObject(current);
         return false;
     }
-    HRGN cut = toRegion(QRegion(removed));
+    HRGN cut = toRegion(removed);
     HRGN add = toRegion(added);
     CombineRgn(current, current, cut, RGN_DIFF);
     CombineRgn(current, current, add, RGN_OR);

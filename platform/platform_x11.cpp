@@ -170,7 +170,7 @@ bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
     return true;
 }
 
-bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &added)
+bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added)
 {
     xcb_connection_t *c = x11Connection();
     if (!c) {
@@ -180,7 +180,7 @@ bool changeWindowShape(QWidget *window, const QRect &removed, const QRegion &add
     if (!hasShapeExtension(c))
         return false;
     const auto w = xcb_window_t(window->winId());
-    sendRectangles(c, w, XCB_SHAPE_SO_SUBTRACT, QRegion(removed));
+    sendRectangles(c, w, XCB_SHAPE_SO_SUBTRACT, removed);
     sendRectangles(c, w, XCB_SHAPE_SO_UNION, added);
     xcb_flush(c);
     return true;
