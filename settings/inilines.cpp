@@ -51,6 +51,14 @@ QString decodeText(QByteArrayView bytes, bool utf8)
     return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
 }
 
+// A name or value as it is read: decoded, each NUL as a space.
+QString readText(QByteArrayView bytes, bool utf8)
+{
+    QString text = decodeText(bytes, utf8);
+    text.replace(QChar(0), u' ');
+    return text;
+}
+
 QByteArray encodeText(QStringView text, bool utf8)
 {
     return utf8 ? text.toUtf8() : encodeWindows1250(text);
@@ -142,8 +150,9 @@ LineView classify(QByteArrayView text)
     return line;
 }
 
-// A name or value as it is read: a NUL byte reads as a space, so it neither ends
-// the text early nor reaches the caller as a control character.
+// A NUL byte reads as a space (see readText), so it neither ends the text early
+// nor reaches the caller as a control character; a name written back is spelled
+// the same way.
 QByteArray withoutNuls(QByteArrayView text)
 {
     return text.toByteArray().replace('\0', ' ');
@@ -172,7 +181,7 @@ bool isWantedName(QByteArrayView inFile, QByteArrayView wanted, bool utf8)
     if (inFile.size() != wanted.size())
         return false;
     for (qsizetype i = 0; i < inFile.size(); ++i) {
-        const char x = inFile[i] == '\0' ? ' ' : inFile[i]; // as withoutNuls reads it
+        const char x = inFile[i] == '\0' ? ' ' : inFile[i]; // as readText reads it
         const char y = wanted[i];
         if (x == y)
             continue;
@@ -248,7 +257,7 @@ IniDocument parseIni(const QByteArray &file)
 
 QString IniDocument::decode(QByteArrayView inFile) const
 {
-    return decodeText(withoutNuls(inFile), utf8);
+    return readText(inFile, utf8);
 }
 
 QByteArray IniDocument::spelling(QByteArrayView inFile)
@@ -310,7 +319,7 @@ std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, Q
             // A bare word is the key with no value: it hides any later entry.
             if (line.kind == IniLine::Kind::BareWord)
                 return std::nullopt;
-            return decodeText(withoutNuls(line.value), utf8);
+            return readText(line.value, utf8);
         }
     }
     return std::nullopt;

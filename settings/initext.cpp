@@ -3,6 +3,8 @@
 #include "inilines.h"
 #include "windows1250.h"
 
+#include <algorithm>
+
 namespace {
 
 // The longest value a read hands out: a 2048-byte buffer less its closing zero.
@@ -26,10 +28,9 @@ QString trimmedBlanks(QString text)
 QString cleaned(const QString &text)
 {
     QString result = asWindows1250Text(text);
-    for (QChar &c : result) {
-        if (c == u'\r' || c == u'\n' || c == u'\0')
-            c = u' ';
-    }
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; };
+    if (std::any_of(result.cbegin(), result.cend(), isBreak)) // else it stays shared
+        std::replace_if(result.begin(), result.end(), isBreak, u' ');
     return trimmedBlanks(std::move(result));
 }
 

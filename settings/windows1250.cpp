@@ -1,5 +1,6 @@
 #include "windows1250.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -88,4 +89,14 @@ QString asWindows1250Text(QStringView text)
     forEachByte(text, [&](char byte) { *out++ = decodeOne(byte); });
     result.truncate(out - result.constData());
     return result;
+}
+
+QString asWindows1250Text(const QString &text)
+{
+    // Most text the store sees is Windows-1250 text already: hand back the same
+    // string, with no copy.
+    const bool kept = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return !c.isSurrogate() && (byteOf[c.unicode()] != '?' || c == u'?');
+    });
+    return kept ? text : asWindows1250Text(QStringView(text));
 }
