@@ -2,6 +2,7 @@
 
 #include "windows1250.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,6 +51,14 @@ QString decodeText(QByteArrayView bytes, bool utf8)
     return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
 }
 
+// A name or value as it is read: decoded, each NUL as a space.
+QString readText(QByteArrayView bytes, bool utf8)
+{
+    QString text = decodeText(bytes, utf8);
+    text.replace(QChar(0), u' ');
+    return text;
+}
+
 QByteArray encodeText(QStringView text, bool utf8)
 {
     return utf8 ? text.toUtf8() : encodeWindows1250(text);
@@ -63,11 +72,29 @@ struct LineBounds
     qsizetype end = 0;
 };
 
+// The first CR or LF at or after start, or the end. Every read and write walks
+// lines, so this looks with memchr, which goes a word at a time, rather than byte
+// by byte; a short window at a time, so that a file using only one kind of line
+// ending is not searched to its end for the other kind on every line.
+qsizetype lineEndFrom(QByteArrayView bytes, qsizetype start)
+{
+    constexpr qsizetype window = 256;
+    const char *const data = bytes.data();
+    for (qsizetype from = start; from < bytes.size(); from += window) {
+        const qsizetype length = std::min(window, bytes.size() - from);
+        const auto *lf = static_cast<const char *>(std::memchr(data + from, '\n', length));
+        const qsizetype upTo = lf ? lf - data : from + length;
+        if (const auto *cr = static_cast<const char *>(std::memchr(data + from, '\r', upTo - from)))
+            return cr - data;
+        if (lf)
+            return upTo;
+    }
+    return bytes.size();
+}
+
 LineBounds lineBounds(QByteArrayView bytes, qsizetype start)
 {
-    qsizetype stop = start;
-    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
-        ++stop;
+    qsizetype stop = lineEndFrom(bytes, start);
     LineBounds bounds;
     bounds.textEnd = stop;
     if (stop < bytes.size())
@@ -123,8 +150,9 @@ LineView classify(QByteArrayView text)
     return line;
 }
 
-// A name or value as it is read: a NUL byte reads as a space, so it neither ends
-// the text early nor reaches the caller as a control character.
+// A NUL byte reads as a space (see readText), so it neither ends the text early
+// nor reaches the caller as a control character; a name written back is spelled
+// the same way.
 QByteArray withoutNuls(QByteArrayView text)
 {
     return text.toByteArray().replace('\0', ' ');
@@ -153,7 +181,7 @@ bool isWantedName(QByteArrayView inFile, QByteArrayView wanted, bool utf8)
     if (inFile.size() != wanted.size())
         return false;
     for (qsizetype i = 0; i < inFile.size(); ++i) {
-        const char x = inFile[i] == '\0' ? ' ' : inFile[i]; // as withoutNuls reads it
+        const char x = inFile[i] == '\0' ? ' ' : inFile[i]; // as readText reads it
         const char y = wanted[i];
         if (x == y)
             continue;
@@ -203,30 +231,38 @@ std::optional<qsizetype> sectionBody(QByteArrayView bytes, QByteArrayView wanted
 
 } // namespace
 
-IniDocument parseIni(const QByteArray &bytes)
+IniDocument parseIni(const QByteArray &file)
 {
     IniDocument doc;
+    doc.bytes = file;
+    const QByteArrayView bytes(doc.bytes);
     doc.utf8 = isUtf8(bytes);
+    doc.lines.reserve(bytes.count('\n') + 1); // most files end lines with LF or CRLF
     qsizetype pos = bodyStart(bytes);
     while (pos < bytes.size()) {
         const LineBounds bounds = lineBounds(bytes, pos);
-        const LineView text = classify(QByteArrayView(bytes).sliced(pos, bounds.textEnd - pos));
+        const LineView text = classify(bytes.sliced(pos, bounds.textEnd - pos));
         IniLine line;
         line.kind = text.kind;
         line.start = pos;
         line.textEnd = bounds.textEnd;
         line.end = bounds.end;
-        line.name = withoutNuls(text.name);
-        line.value = withoutNuls(text.value);
-        doc.lines.append(std::move(line));
+        line.name = text.name;
+        line.value = text.value;
+        doc.lines.append(line);
         pos = bounds.end;
     }
     return doc;
 }
 
-QString IniDocument::decode(const QByteArray &bytes) const
+QString IniDocument::decode(QByteArrayView inFile) const
 {
-    return decodeText(bytes, utf8);
+    return readText(inFile, utf8);
+}
+
+QByteArray IniDocument::spelling(QByteArrayView inFile)
+{
+    return withoutNuls(inFile);
 }
 
 QByteArray IniDocument::encode(QStringView text) const
@@ -283,7 +319,7 @@ std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, Q
             // A bare word is the key with no value: it hides any later entry.
             if (line.kind == IniLine::Kind::BareWord)
                 return std::nullopt;
-            return decodeText(withoutNuls(line.value), utf8);
+            return readText(line.value, utf8);
         }
     }
     return std::nullopt;

@@ -32,18 +32,26 @@ struct IniLine
     qsizetype start = 0;   // first byte of the line
     qsizetype textEnd = 0; // where the line ending (CRLF, LF, CR) starts
     qsizetype end = 0;     // just past the line ending
-    QByteArray name;       // header name, entry key or bare word, trimmed
-    QByteArray value;      // entry value, trimmed, quotes still on
+    // Both point into the document's bytes and are trimmed; NUL bytes are still
+    // in them (they read as spaces: see IniDocument::decode and spelling).
+    QByteArrayView name;  // header name, entry key or bare word
+    QByteArrayView value; // entry value, quotes still on
 
     bool hasEnding() const { return textEnd != end; }
 };
 
+// A parsed file. Its lines point into its own copy of the bytes (a shared one:
+// nothing is copied), so a write's parse costs no allocation per line.
 struct IniDocument
 {
+    QByteArray bytes;
     bool utf8 = false; // the file starts with a UTF-8 BOM
     QList<IniLine> lines;
 
-    QString decode(const QByteArray &bytes) const;
+    // A line's name or value as text, each NUL read as a space.
+    QString decode(QByteArrayView inFile) const;
+    // A line's name or value as it is written back: each NUL as a space.
+    static QByteArray spelling(QByteArrayView inFile);
     QByteArray encode(QStringView text) const;
 
     // Index of the first header whose name matches, or nothing.

@@ -3,6 +3,8 @@
 #include "inilines.h"
 #include "windows1250.h"
 
+#include <algorithm>
+
 namespace {
 
 // The longest value a read hands out: a 2048-byte buffer less its closing zero.
@@ -18,7 +20,7 @@ QString trimmedBlanks(QString text)
     qsizetype from = 0;
     while (from < text.size() && blank(text[from]))
         ++from;
-    return text.sliced(from);
+    return text.remove(0, from); // in place: no copy
 }
 
 // Section, key and value as the file will hold them: Windows-1250 text with no
@@ -26,11 +28,10 @@ QString trimmedBlanks(QString text)
 QString cleaned(const QString &text)
 {
     QString result = asWindows1250Text(text);
-    for (QChar &c : result) {
-        if (c == u'\r' || c == u'\n' || c == u'\0')
-            c = u' ';
-    }
-    return trimmedBlanks(result);
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; };
+    if (std::any_of(result.cbegin(), result.cend(), isBreak)) // else it stays shared
+        std::replace_if(result.begin(), result.end(), isBreak, u' ');
+    return trimmedBlanks(std::move(result));
 }
 
 QString withoutQuotePair(const QString &text)
@@ -47,6 +48,17 @@ QString withoutQuotePair(const QString &text)
 QString asReadResult(const QString &text)
 {
     return asWindows1250Text(text).left(maxReadLength);
+}
+
+// The file with the bytes from..to replaced by insertion, built in one piece: a
+// write copies the whole file once, not once per part.
+QByteArray spliced(const QByteArray &file, qsizetype from, qsizetype to, QByteArrayView insertion)
+{
+    const QByteArrayView bytes(file);
+    QByteArray result;
+    result.reserve(file.size() - (to - from) + insertion.size());
+    result.append(bytes.first(from)).append(insertion).append(bytes.sliced(to));
+    return result;
 }
 
 QByteArray entryLine(const QByteArray &name, const IniDocument &doc, const QString &value)
@@ -88,11 +100,12 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
     const auto header = doc.findSection(cleanSection);
     if (!header) {
         // A new section goes at the very end, after any blank lines there.
-        QByteArray result = file;
+        QByteArray added;
         if (!doc.lines.isEmpty() && !doc.lines.back().hasEnding())
-            result += newLine;
-        result += '[' + doc.encode(cleanSection) + ']' + newLine;
-        return result + entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
+            added += newLine;
+        added += '[' + doc.encode(cleanSection) + ']' + newLine;
+        added += entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
+        return spliced(file, file.size(), file.size(), added);
     }
 
     if (const auto index = doc.findKey(*header, cleanKey)) {
@@ -101,8 +114,8 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
         const IniLine &line = doc.lines[*index];
         if (line.kind == IniLine::Kind::Entry && doc.decode(line.value) == cleanValue)
             return std::nullopt;
-        return file.first(line.start) + entryLine(line.name, doc, cleanValue)
-            + file.sliced(line.textEnd);
+        return spliced(file, line.start, line.textEnd,
+                       entryLine(IniDocument::spelling(line.name), doc, cleanValue));
     }
 
     // A new key follows the section's last non-blank line, so blank lines that
@@ -113,7 +126,7 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
     const IniLine &after = doc.lines[last];
     QByteArray insertion = after.hasEnding() ? QByteArray() : newLine;
     insertion += entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
-    return file.first(after.end) + insertion + file.sliced(after.end);
+    return spliced(file, after.end, after.end, insertion);
 }
 
 } // namespace IniText

@@ -1,7 +1,6 @@
 #include "windows1250.h"
 
-#include <QList>
-
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,41 +25,78 @@ constexpr std::array<char16_t, 128> upperHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 };
 
-char encodeOne(char32_t c)
+// The same table the other way round, for every UTF-16 unit: its byte, or '?'
+// when Windows-1250 has none. Every character of every name and value the store
+// handles goes through here, many of them on every read, so it is one look-up.
+constexpr std::array<char, 0x10000> byteOf = [] {
+    std::array<char, 0x10000> bytes{};
+    for (std::size_t c = 0; c < bytes.size(); ++c)
+        bytes[c] = c < 0x80 ? char(c) : '?';
+    for (std::size_t i = 0; i < upperHalf.size(); ++i)
+        bytes[upperHalf[i]] = char(0x80 + i);
+    return bytes;
+}();
+
+QChar decodeOne(char byte)
 {
-    if (c < 0x80)
-        return char(c);
-    // 128 entries: a linear search is cheap next to the file access around it.
-    for (std::size_t i = 0; i < upperHalf.size(); ++i) {
-        if (upperHalf[i] == c)
-            return char(0x80 + i);
+    const auto b = static_cast<unsigned char>(byte);
+    return b < 0x80 ? QChar(b) : QChar(upperHalf[b - 0x80]);
+}
+
+// Calls add with the byte of each character of text in turn. A surrogate pair is
+// one character beyond Windows-1250; an unpaired surrogate is no character at
+// all: each becomes one '?'.
+template <typename Add>
+void forEachByte(QStringView text, Add add)
+{
+    const char16_t *c = text.utf16();
+    const char16_t *const end = c + text.size();
+    for (; c < end; ++c) {
+        if (QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
+            ++c;
+            add('?');
+        } else {
+            add(byteOf[*c]);
+        }
     }
-    return '?';
 }
 
 } // namespace
 
 QString decodeWindows1250(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        text.append(b < 0x80 ? QChar(b) : QChar(upperHalf[b - 0x80]));
-    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = decodeOne(byte);
     return text;
 }
 
 QByteArray encodeWindows1250(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const char32_t c : text.toUcs4())
-        bytes.append(encodeOne(c));
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    forEachByte(text, [&](char byte) { *out++ = byte; });
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
+// The trip to bytes and back in one pass.
 QString asWindows1250Text(QStringView text)
 {
-    return decodeWindows1250(encodeWindows1250(text));
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    forEachByte(text, [&](char byte) { *out++ = decodeOne(byte); });
+    result.truncate(out - result.constData());
+    return result;
+}
+
+QString asWindows1250Text(const QString &text)
+{
+    // Most text the store sees is Windows-1250 text already: hand back the same
+    // string, with no copy.
+    const bool kept = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return !c.isSurrogate() && (byteOf[c.unicode()] != '?' || c == u'?');
+    });
+    return kept ? text : asWindows1250Text(QStringView(text));
 }

@@ -20,3 +20,5 @@ QByteArray encodeWindows1250(QStringView text);
 // file's encoding. Every name and value the store handles goes through this, so a
 // value read back equals the value written.
 QString asWindows1250Text(QStringView text);
+// The same; text itself (shared, not copied) when it is Windows-1250 text already.
+QString asWindows1250Text(const QString &text);

@@ -4,6 +4,8 @@
 //
 //  - every read ends and hands out at most 2047 characters (one byte each in
 //    Windows-1250), and a read of a missing key gives the default as documented;
+//  - a read gives what the file holds for that section and key, by the rules
+//    below;
 //  - after a write of (section, key, value) the key reads back as the value the
 //    file stores: Windows-1250 text, line breaks and NULs as spaces, no blanks
 //    around it, one pair of matching quotes around it dropped;
@@ -11,8 +13,14 @@
 //  - writing the same thing again leaves the file alone.
 //
 // The expected results come from those rules, written out here, never from the
-// code under test. (The store's Windows-1250 table is used only to turn the
-// file's own names into probes, so that reads and writes hit real entries.)
+// code under test. To check "every other key" without a full lookup per key, each
+// state of the file is parsed once, by this file's own reading of the rules, into
+// what every reachable (section, key) holds (a Model), and the models before and
+// after a write are compared in one pass. A few reads through the store per state
+// then tie the store's reads to that model. The store's Windows-1250 table (which
+// its own tests check byte by byte) is used only where bytes of the file have to
+// become characters: to turn the file's names into probes and its values into
+// what a read of them gives.
 //
 // Input layout: the file's bytes first, then (read from the end backwards) the
 // operations. A plain INI file is therefore already a useful input: the fuzzer
@@ -29,14 +37,19 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr qsizetype maxRead = 2047; // a 2048-byte read buffer less its closing zero
 
 [[noreturn]] void violated(const char *property, const QString &detail)
 {
@@ -63,28 +76,30 @@ private:
 };
 
 // The characters names and values are made of, each with what it becomes as
-// Windows-1250 text: itself, or '?' when Windows-1250 has no such character (a
-// surrogate pair is one character; an unpaired surrogate is none).
+// Windows-1250 text and the byte that stands for it in a Windows-1250 file:
+// itself, or '?' when Windows-1250 has no such character (a surrogate pair is one
+// character; an unpaired surrogate is none).
 struct Letter
 {
     QString raw;
     QString as1250;
+    char byte;
 };
 
 const QList<Letter> &letters()
 {
     static const QList<Letter> all = {
-        {u" "_s, u" "_s}, {u"\t"_s, u"\t"_s}, {u"\r"_s, u"\r"_s}, {u"\n"_s, u"\n"_s},
-        {QString(QChar(0)), QString(QChar(0))},
-        {u"a"_s, u"a"_s}, {u"A"_s, u"A"_s}, {u"b"_s, u"b"_s}, {u"Z"_s, u"Z"_s},
-        {u"i"_s, u"i"_s}, {u"I"_s, u"I"_s}, {u"0"_s, u"0"_s}, {u"?"_s, u"?"_s},
-        {u"="_s, u"="_s}, {u"["_s, u"["_s}, {u"]"_s, u"]"_s}, {u";"_s, u";"_s},
-        {u"\""_s, u"\""_s}, {u"'"_s, u"'"_s}, {u"#"_s, u"#"_s},
-        {u"ř"_s, u"ř"_s}, {u"Ř"_s, u"Ř"_s}, {u"Š"_s, u"Š"_s}, {u"é"_s, u"é"_s},
-        {u"€"_s, u"€"_s}, {u"…"_s, u"…"_s}, {u"\u00A0"_s, u"\u00A0"_s},
-        {u"\u0081"_s, u"\u0081"_s}, // a byte Windows-1250 leaves undefined
-        {u"è"_s, u"?"_s}, {u"ı"_s, u"?"_s}, {u"ℵ"_s, u"?"_s}, {u"\u0085"_s, u"?"_s},
-        {u"😀"_s, u"?"_s}, {QString(QChar(0xD800)), u"?"_s},
+        {u" "_s, u" "_s, ' '}, {u"\t"_s, u"\t"_s, '\t'}, {u"\r"_s, u"\r"_s, '\r'}, {u"\n"_s, u"\n"_s, '\n'},
+        {QString(QChar(0)), QString(QChar(0)), '\0'},
+        {u"a"_s, u"a"_s, 'a'}, {u"A"_s, u"A"_s, 'A'}, {u"b"_s, u"b"_s, 'b'}, {u"Z"_s, u"Z"_s, 'Z'},
+        {u"i"_s, u"i"_s, 'i'}, {u"I"_s, u"I"_s, 'I'}, {u"0"_s, u"0"_s, '0'}, {u"?"_s, u"?"_s, '?'},
+        {u"="_s, u"="_s, '='}, {u"["_s, u"["_s, '['}, {u"]"_s, u"]"_s, ']'}, {u";"_s, u";"_s, ';'},
+        {u"\""_s, u"\""_s, '"'}, {u"'"_s, u"'"_s, '\''}, {u"#"_s, u"#"_s, '#'},
+        {u"ř"_s, u"ř"_s, '\xF8'}, {u"Ř"_s, u"Ř"_s, '\xD8'}, {u"Š"_s, u"Š"_s, '\x8A'}, {u"é"_s, u"é"_s, '\xE9'},
+        {u"€"_s, u"€"_s, '\x80'}, {u"…"_s, u"…"_s, '\x85'}, {u"\u00A0"_s, u"\u00A0"_s, '\xA0'},
+        {u"\u0081"_s, u"\u0081"_s, '\x81'}, // a byte Windows-1250 leaves undefined
+        {u"è"_s, u"?"_s, '?'}, {u"ı"_s, u"?"_s, '?'}, {u"ℵ"_s, u"?"_s, '?'}, {u"\u0085"_s, u"?"_s, '?'},
+        {u"😀"_s, u"?"_s, '?'}, {QString(QChar(0xD800)), u"?"_s, '?'},
     };
     return all;
 }
@@ -93,8 +108,9 @@ const QList<Letter> &letters()
 struct Text
 {
     QString raw;
-    QString as1250;  // what a Windows-1250 program would hold
-    QString cleaned; // as the file stores it: no line breaks or NULs, no outer blanks
+    QString as1250;    // what a Windows-1250 program would hold
+    QString cleaned;   // as the file stores it: no line breaks or NULs, no outer blanks
+    QByteArray stored; // cleaned, in the bytes of a Windows-1250 file
 };
 
 bool isBlank(QChar c)
@@ -102,7 +118,13 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-QString trimBlanks(const QString &text)
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+template <typename String>
+String trimBlanks(const String &text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -122,58 +144,68 @@ QString breaksToSpaces(QString text)
     return text;
 }
 
-Text makeText(const QString &raw, const QString &as1250)
+QByteArray breaksToSpaces(QByteArray bytes)
 {
-    return {raw, as1250, trimBlanks(breaksToSpaces(as1250))};
+    for (char &c : bytes) {
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    }
+    return bytes;
+}
+
+// A name or value as generated, before any cleaning.
+struct Spelling
+{
+    QString raw;
+    QString as1250;
+    QByteArray bytes;
+
+    Text text() const { return {raw, as1250, trimBlanks(breaksToSpaces(as1250)), trimBlanks(breaksToSpaces(bytes))}; }
+};
+
+Spelling spelled(Input &in, unsigned maxLetters, bool mayBeLong = false)
+{
+    Spelling s;
+    const unsigned count = in.upTo(maxLetters);
+    s.raw.reserve(2 * count);
+    s.as1250.reserve(count);
+    s.bytes.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const Letter &l = letters()[in.byte() % letters().size()];
+        s.raw += l.raw;
+        s.as1250 += l.as1250;
+        s.bytes += l.byte;
+    }
+    // Now and then (it costs as much as many short ones) a value around the
+    // 2047-character read limit.
+    if (mayBeLong && count > 0 && in.upTo(31) == 31) {
+        const qsizetype length = 2000 + in.upTo(100);
+        const qsizetype copies = (length + s.bytes.size() - 1) / s.bytes.size();
+        s = {s.raw.repeated(copies), s.as1250.repeated(copies), s.bytes.repeated(copies)};
+    }
+    return s;
 }
 
 Text generated(Input &in, unsigned maxLetters, bool mayBeLong = false)
 {
-    QString raw;
-    QString as1250;
-    const unsigned count = in.upTo(maxLetters);
-    for (unsigned i = 0; i < count; ++i) {
-        const Letter &l = letters()[in.byte() % letters().size()];
-        raw += l.raw;
-        as1250 += l.as1250;
-    }
-    // Now and then a value around the 2047-character read limit.
-    if (mayBeLong && !raw.isEmpty() && in.upTo(7) == 7) {
-        const QString r = raw;
-        const QString w = as1250;
-        const qsizetype length = 2000 + in.upTo(100);
-        while (raw.size() < length) {
-            raw += r;
-            as1250 += w;
-        }
-    }
-    return makeText(raw, as1250);
+    return spelled(in, maxLetters, mayBeLong).text();
+}
+
+bool usableKey(const Text &key)
+{
+    return !key.cleaned.contains(u'=') && !key.cleaned.startsWith(u';') && !key.cleaned.startsWith(u'[');
 }
 
 Text generatedKey(Input &in)
 {
-    Text key = generated(in, 8);
-    if (key.cleaned.contains(u'=') || key.cleaned.startsWith(u';') || key.cleaned.startsWith(u'[')) {
+    Spelling key = spelled(in, 8);
+    if (!usableKey(key.text())) {
         key.raw.replace(u'=', u'-');
         key.as1250.replace(u'=', u'-');
-        key = makeText(u'k' + key.raw, u'k' + key.as1250);
+        key.bytes.replace('=', '-');
+        key = {u'k' + key.raw, u'k' + key.as1250, 'k' + key.bytes};
     }
-    return key;
-}
-
-// Names compare with ASCII letters in any case, every other character exactly.
-bool sameName(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        const bool letters = ((x | 0x20) >= u'a' && (x | 0x20) <= u'z');
-        if (x != y && !(letters && (x | 0x20) == (y | 0x20)))
-            return false;
-    }
-    return true;
+    return key.text();
 }
 
 QString withoutQuotePair(const QString &text)
@@ -186,7 +218,7 @@ QString withoutQuotePair(const QString &text)
 // What a read of a stored value gives.
 QString readBack(const Text &value)
 {
-    return withoutQuotePair(value.cleaned).left(2047);
+    return withoutQuotePair(value.cleaned).left(maxRead);
 }
 
 // What a read of a missing key gives for this default: trailing spaces (only
@@ -196,28 +228,229 @@ QString defaultRead(const Text &def)
     QString text = def.as1250;
     while (text.endsWith(u' '))
         text.chop(1);
-    return withoutQuotePair(text).left(2047);
+    return withoutQuotePair(text).left(maxRead);
 }
 
-// Section and key names as they stand in the file, so the probes hit real
-// entries. Only a rough cut: a name that matches nothing still makes a probe.
-QList<Text> namesIn(const QByteArray &file)
+// ---------------------------------------------------------------------------
+// The rules of the file, read straight from its bytes.
+//
+// A file that starts with a UTF-8 BOM is UTF-8 after it, any other is
+// Windows-1250. Lines end at CRLF, LF or CR. Blanks are spaces, tabs and NUL
+// bytes (damage, read as spaces). A line whose first non-blank is '[' is a header
+// naming the text up to its last ']' (all of it when there is none); nothing but
+// blanks is a blank line; a first non-blank ';' makes a comment; a line holding
+// '=' is an entry, its name before the first '=' and its value after it; anything
+// else is a bare word, the key with no value. Names and values are trimmed of
+// blanks, with NULs inside as spaces.
+//
+// Names match as text: ASCII letters in any case, every other character exactly.
+// Only the first section of a name counts, and in it only the first entry or bare
+// word of a key's name: a read of a bare word finds nothing.
+
+bool isFileBlank(char c)
 {
-    QList<Text> names;
-    for (const QByteArray &piece : file.split('\n')) {
-        for (const QByteArray &line : piece.split('\r')) {
-            QByteArray name = line.trimmed();
-            if (name.startsWith('['))
-                name = name.mid(1, name.lastIndexOf(']') > 0 ? name.lastIndexOf(']') - 1 : -1);
-            else if (name.contains('='))
-                name = name.left(name.indexOf('='));
-            const QString text = decodeWindows1250(name);
-            names.append(makeText(text, text));
-            if (names.size() >= 12)
-                return names;
+    return c == ' ' || c == '\t' || c == '\0';
+}
+
+// A name's byte as it compares: a NUL reads as a space, ASCII letters in one case.
+unsigned char folded(char c)
+{
+    if (c == '\0')
+        return ' ';
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + ('a' - 'A'));
+    return static_cast<unsigned char>(c);
+}
+
+// Names in the same encoding, ordered so that matching names are equal.
+int compareNames(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (const int d = int(folded(a[i])) - int(folded(b[i])))
+            return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// Values compare byte for byte, a NUL as the space it reads as.
+bool sameValue(QByteArrayView a, QByteArrayView b)
+{
+    const auto read = [](char c) { return c == '\0' ? ' ' : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return read(x) == read(y); });
+}
+
+struct Entry
+{
+    QByteArrayView section; // as it compares (see Model::comparable)
+    QByteArrayView key;
+    QByteArrayView value; // trimmed, quotes and NULs (which read as spaces) still in
+    bool bare = false;
+};
+
+int compareEntries(const Entry &a, const Entry &b)
+{
+    const int bySection = compareNames(a.section, b.section);
+    return bySection ? bySection : compareNames(a.key, b.key);
+}
+
+struct Named
+{
+    QByteArrayView section; // as in the file
+    QByteArrayView key;
+};
+
+// What reads of one state of the file give: every (section, key) a read can
+// reach, sorted by name, pointing into the file's bytes.
+struct Model
+{
+    QByteArray file; // a shared copy, which the views below point into
+    bool utf8 = false;
+    std::vector<Entry> entries;
+    std::vector<Named> named;  // the first few keys in the file, shadowed ones too
+    QList<QByteArray> decoded; // names of a UTF-8 file as they compare, when not plain ASCII
+
+    // A name of a UTF-8 file compares as the UTF-8 decoder reads it, which drops a
+    // BOM before it and turns malformed bytes into U+FFFD; a name that is ASCII
+    // only is its own text. Windows-1250 gives every byte its own character.
+    QByteArrayView comparable(QByteArrayView name)
+    {
+        if (!utf8 || std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
+            return name;
+        decoded.append(QString::fromUtf8(name).toUtf8());
+        return decoded.back();
+    }
+
+    const Entry *find(QByteArrayView section, QByteArrayView key) const
+    {
+        const Entry wanted{section, key, {}, false};
+        const auto it = std::lower_bound(entries.begin(), entries.end(), wanted,
+                                         [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; });
+        return it != entries.end() && compareEntries(*it, wanted) == 0 ? &*it : nullptr;
+    }
+};
+
+QByteArrayView trimmedIn(QByteArrayView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isFileBlank(text[from]))
+        ++from;
+    while (to > from && isFileBlank(text[to - 1]))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+Model modelOf(const QByteArray &bytes)
+{
+    Model model;
+    model.file = bytes;
+    const QByteArrayView file(model.file);
+    model.utf8 = file.startsWith("\xEF\xBB\xBF");
+
+    // Each line as it stands; then only what a read can reach.
+    struct Header
+    {
+        QByteArrayView name;
+        qsizetype index;
+    };
+    std::vector<Header> headers;
+    std::vector<std::pair<qsizetype, Entry>> keys; // with the index of their header, -1 before any
+    const std::size_t mostLines = std::size_t(file.count('\n') + file.count('\r') + 1);
+    headers.reserve(mostLines);
+    keys.reserve(mostLines);
+    model.entries.reserve(mostLines);
+    // The next CR and the next LF, each looked up again only once passed.
+    qsizetype cr = -1;
+    qsizetype lf = -1;
+    const auto next = [&](char c, qsizetype &found, qsizetype from) {
+        if (found < from) {
+            found = file.indexOf(c, from);
+            if (found < 0)
+                found = file.size();
+        }
+        return found;
+    };
+    qsizetype pos = model.utf8 ? 3 : 0;
+    while (pos < file.size()) {
+        const qsizetype lineEnd = std::min(next('\r', cr, pos), next('\n', lf, pos));
+        const QByteArrayView line = file.sliced(pos, lineEnd - pos);
+        const QByteArrayView text = trimmedIn(line);
+        if (text.startsWith('[')) {
+            const QByteArrayView inside = text.sliced(1);
+            const qsizetype close = inside.lastIndexOf(']');
+            const QByteArrayView name = trimmedIn(close < 0 ? inside : inside.first(close));
+            headers.push_back({model.comparable(name), qsizetype(headers.size())});
+        } else if (!text.isEmpty() && !text.startsWith(';')) {
+            const qsizetype eq = text.indexOf('=');
+            Entry entry;
+            entry.bare = eq < 0;
+            const QByteArrayView name = trimmedIn(entry.bare ? text : text.first(eq));
+            entry.key = model.comparable(name);
+            if (!entry.bare)
+                entry.value = trimmedIn(text.sliced(eq + 1));
+            keys.push_back({qsizetype(headers.size()) - 1, entry});
+            if (model.named.size() < 8)
+                model.named.push_back({headers.empty() ? QByteArrayView() : headers.back().name, name});
+        }
+        pos = lineEnd;
+        if (pos < file.size())
+            pos += (file[pos] == '\r' && pos + 1 < file.size() && file[pos + 1] == '\n') ? 2 : 1;
+    }
+
+    // Only the first section of a name counts.
+    std::vector<bool> reachable(headers.size(), false);
+    std::vector<Header> byName = headers;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [](const Header &a, const Header &b) { return compareNames(a.name, b.name) < 0; });
+    for (std::size_t i = 0; i < byName.size(); ++i)
+        reachable[byName[i].index] = i == 0 || compareNames(byName[i - 1].name, byName[i].name) != 0;
+
+    // In it, only the first entry or bare word of a name.
+    for (auto &[header, entry] : keys) {
+        if (header >= 0 && reachable[header]) {
+            entry.section = headers[header].name;
+            model.entries.push_back(entry);
         }
     }
-    return names;
+    std::stable_sort(model.entries.begin(), model.entries.end(),
+                     [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; });
+    model.entries.erase(std::unique(model.entries.begin(), model.entries.end(),
+                                    [](const Entry &a, const Entry &b) { return compareEntries(a, b) == 0; }),
+                        model.entries.end());
+    return model;
+}
+
+// A name of the file as a caller would pass it, to probe and write real entries.
+Text fromFile(QByteArrayView name, bool utf8)
+{
+    QByteArray bytes = name.toByteArray().replace('\0', ' ');
+    const QString text = utf8 ? asWindows1250Text(QString::fromUtf8(bytes)) : decodeWindows1250(bytes);
+    return Spelling{text, text, utf8 ? QByteArray() : bytes}.text();
+}
+
+// A cleaned name or value as the file holds it.
+QByteArray inFile(const Text &text, bool utf8)
+{
+    return utf8 ? text.cleaned.toUtf8() : text.stored;
+}
+
+// A value of the file as characters: what a read starts from.
+QString decoded(const Model &model, QByteArrayView value)
+{
+    const QByteArray bytes = value.toByteArray().replace('\0', ' ');
+    return model.utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+}
+
+// What a read of (section, key) gives by the rules: the value decoded, one pair of
+// matching quotes dropped, as Windows-1250 text, cut to the read buffer.
+std::optional<QString> expectedRead(const Model &model, const Text &section, const Text &key)
+{
+    const Entry *entry = model.find(inFile(section, model.utf8), inFile(key, model.utf8));
+    if (!entry || entry->bare)
+        return std::nullopt;
+    return asWindows1250Text(withoutQuotePair(decoded(model, entry->value))).left(maxRead);
 }
 
 struct Probe
@@ -236,18 +469,65 @@ QString describe(const Probe &p)
     return u"section [%1] key [%2]"_s.arg(p.section.raw, p.key.raw);
 }
 
-void checkRead(const QByteArray &file, const Probe &p, const Text &def)
+QString percent(QByteArrayView bytes)
 {
-    const std::optional<QString> value = IniText::lookup(file, p.section.raw, p.key.raw);
-    if (value && value->size() > 2047)
-        violated("a read returns at most 2047 characters", describe(p));
+    return QString::fromLatin1(bytes.toByteArray().toPercentEncoding(" "));
+}
+
+QString show(const Entry *entry)
+{
+    if (!entry)
+        return u"(none)"_s;
+    return entry->bare ? u"(bare word)"_s : u'[' + percent(entry->value) + u']';
+}
+
+std::optional<QString> checkedLookup(const QByteArray &file, const Probe &p)
+{
+    std::optional<QString> value = IniText::lookup(file, p.section.raw, p.key.raw);
+    if (value && value->size() > maxRead)
+        violated("a read returns at most 2047 characters", describe(p) + u"\nread "_s + show(value));
+    return value;
+}
+
+// A read of one (section, key) through the store against the model of the same
+// bytes. readString is lookup with the default for a missing key, so one call
+// checks both, with one scan of the file.
+void checkRead(const QByteArray &file, const Model &model, const Probe &p, const Text &def)
+{
     const QString read = IniText::readString(file, p.section.raw, p.key.raw, def.raw);
-    if (read.size() > 2047)
-        violated("a read with a default returns at most 2047 characters", describe(p));
-    const QString expected = value ? *value : defaultRead(def);
+    if (read.size() > maxRead)
+        violated("a read returns at most 2047 characters", describe(p) + u"\nread "_s + read);
+    const std::optional<QString> stored = expectedRead(model, p.section, p.key);
+    const QString expected = stored ? *stored : defaultRead(def);
     if (read != expected) {
-        violated("readString gives the stored value, or the default when there is none",
-                 describe(p) + u"\nread "_s + read + u"\nexpected "_s + expected);
+        violated("a read gives what the file holds, or the default when it holds nothing",
+                 describe(p) + u"\nread ["_s + read + u"]\nexpected ["_s + expected + u"]\nfile holds "_s
+                     + show(stored));
+    }
+}
+
+// Every reachable (section, key) but the written one holds what it held: one pass
+// over the two models, which are sorted alike.
+void checkOthersUnchanged(const Model &before, const Model &after, const Entry &written, const Probe &w)
+{
+    auto a = before.entries.begin();
+    auto b = after.entries.begin();
+    while (a != before.entries.end() || b != after.entries.end()) {
+        const Entry *was = nullptr;
+        const Entry *now = nullptr;
+        const int order = a == before.entries.end() ? 1 : b == after.entries.end() ? -1 : compareEntries(*a, *b);
+        if (order <= 0)
+            was = &*a++;
+        if (order >= 0)
+            now = &*b++;
+        const Entry &where = was ? *was : *now;
+        if (compareEntries(where, written) == 0)
+            continue;
+        if (!was || !now || was->bare != now->bare || !sameValue(was->value, now->value)) {
+            violated("a write changes no other key",
+                     u"wrote "_s + describe(w) + u"\nchanged section ["_s + percent(where.section) + u"] key ["_s
+                         + percent(where.key) + u"]\nfrom "_s + show(was) + u"\nto "_s + show(now));
+        }
     }
 }
 
@@ -256,7 +536,7 @@ void checkRead(const QByteArray &file, const Probe &p, const Text &def)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Input in(data, size);
-    const unsigned writes = 1 + in.upTo(3);
+    const unsigned writes = 1 + in.upTo(2);
 
     // The operations first (they come from the end), then the file is what is left.
     struct Write
@@ -265,70 +545,77 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     QList<Write> ops;
     QList<Probe> probes;
-    for (unsigned i = 0; i < writes; ++i) {
-        Write w{generated(in, 8), generatedKey(in), generated(in, 40, true)};
-        ops.append(w);
-        probes.append({generated(in, 6), generatedKey(in)});
-    }
+    ops.reserve(writes);
+    probes.reserve(5);
+    for (unsigned i = 0; i < writes; ++i)
+        ops.append({generated(in, 8), generatedKey(in), generated(in, 40, true)});
+    // A name of no entry, most likely; the file's own names follow.
+    probes.append({generated(in, 6), generatedKey(in)});
     const Text def = generated(in, 12, true);
     const unsigned pick = in.byte();
     QByteArray file = in.rest();
+    Model model = modelOf(file);
 
-    // Probes and writes that use the file's own names: existing sections and keys.
-    const QList<Text> names = namesIn(file);
-    if (!names.isEmpty()) {
-        for (qsizetype i = 0; i < names.size(); ++i)
-            probes.append({names[i], names[(i + 1) % names.size()]});
+    // Probes and writes that use the file's own names: existing sections and keys,
+    // those the first section of a name hides too.
+    if (const qsizetype n = qsizetype(model.named.size())) {
+        for (qsizetype k = 0; k < std::min(n, qsizetype(4)); ++k) {
+            const Named &named = model.named[(pick + k) % n];
+            probes.append({fromFile(named.section, model.utf8), fromFile(named.key, model.utf8)});
+        }
         for (qsizetype i = 0; i < ops.size(); ++i) {
             if (pick & (1u << i))
-                ops[i].section = names[(pick + i) % names.size()];
+                ops[i].section = fromFile(model.named[(pick + i) % n].section, model.utf8);
             if (pick & (0x10u << i)) {
-                const Text &k = names[(pick / 3 + i) % names.size()];
-                if (!k.cleaned.contains(u'=') && !k.cleaned.startsWith(u';') && !k.cleaned.startsWith(u'['))
-                    ops[i].key = k;
+                const Text key = fromFile(model.named[(pick / 3 + i) % n].key, model.utf8);
+                if (usableKey(key))
+                    ops[i].key = key;
             }
         }
     }
 
-    for (const Probe &p : probes)
-        checkRead(file, p, def);
+    for (const Probe &p : std::as_const(probes))
+        checkRead(file, model, p, def);
 
-    QList<std::optional<QString>> before;
-    for (const Probe &p : probes)
-        before.append(IniText::lookup(file, p.section.raw, p.key.raw));
-
-    for (const Write &w : ops) {
+    for (qsizetype i = 0; i < ops.size(); ++i) {
+        const Write &w = ops[i];
+        const Probe written{w.section, w.key};
         const std::optional<QByteArray> changed = IniText::applyWrite(file, w.section.raw, w.key.raw, w.value.raw);
         const QByteArray after = changed ? *changed : file;
-        const Probe written{w.section, w.key};
+        const Model next = modelOf(after);
 
-        const std::optional<QString> read = IniText::lookup(after, w.section.raw, w.key.raw);
+        // The file holds the value as written, by the rules, and the store reads it so.
+        const QByteArray section = inFile(w.section, next.utf8);
+        const QByteArray key = inFile(w.key, next.utf8);
+        const QByteArray value = inFile(w.value, next.utf8);
+        const Entry *stored = next.find(section, key);
+        const bool asWritten = stored && !stored->bare
+            && (next.utf8 ? decoded(next, stored->value) == w.value.cleaned : sameValue(stored->value, value));
+        if (!asWritten) {
+            violated("the file holds a written value as written",
+                     u"wrote "_s + describe(written) + u"\nvalue ["_s + w.value.raw + u"]\nfile holds "_s
+                         + show(stored) + u"\nexpected ["_s + percent(value) + u']');
+        }
+        const std::optional<QString> read = checkedLookup(after, written);
         if (read != readBack(w.value)) {
             violated("a written value reads back as written",
                      describe(written) + u"\nvalue ["_s + w.value.raw + u"]\nread "_s + show(read)
                          + u"\nexpected ["_s + readBack(w.value) + u']');
         }
-        for (qsizetype i = 0; i < probes.size(); ++i) {
-            const Probe &p = probes[i];
-            const std::optional<QString> now = IniText::lookup(after, p.section.raw, p.key.raw);
-            const bool same = sameName(p.section.cleaned, w.section.cleaned) && sameName(p.key.cleaned, w.key.cleaned);
-            if (!same && now != before[i]) {
-                violated("a write changes no other key",
-                         u"wrote "_s + describe(written) + u"\nchanged "_s + describe(p) + u"\nfrom "_s
-                             + show(before[i]) + u"\nto "_s + show(now));
-            }
-            before[i] = now;
-        }
+
+        checkOthersUnchanged(model, next, *stored, written);
+
         if (const auto again = IniText::applyWrite(after, w.section.raw, w.key.raw, w.value.raw)) {
             violated("writing the same value again leaves the file alone",
                      describe(written) + u"\nvalue ["_s + w.value.raw + u"]\nfirst  "_s
                          + QString::fromLatin1(after.toPercentEncoding()) + u"\nsecond "_s
                          + QString::fromLatin1(again->toPercentEncoding()));
         }
+
         file = after;
-        probes.append(written);
-        before.append(read);
-        checkRead(file, written, def);
+        model = next;
     }
+    // One more key of the changed file read through the store.
+    checkRead(file, model, probes[pick % probes.size()], def);
     return 0;
 }
