@@ -17,7 +17,7 @@ for _ in $(seq 100); do xdotool search --onlyvisible --class display >/dev/null 
 
 # Prints the colours (with their counts) of a screen region that are not on the
 # line from the desktop's colour to the digits'; smooth edges are on it.
-# mixes_only=no allows only the two colours themselves.
+# With MIXES_ALLOWED "no" only the two colours themselves pass.
 stray_colours() { # stray_colours SHOT X Y W H MIXES_ALLOWED
     colours_in "$1" "$2" "$3" "$4" "$5" | awk -v d="$desktop" -v t="$digits" -v mix="$6" '
         BEGIN {
