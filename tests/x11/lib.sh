@@ -180,3 +180,17 @@ type_into() {
     xdotool windowactivate --sync "$win" 2>/dev/null || { sleep 0.3; xdotool windowfocus --sync "$win"; }
     xdotool key "$@"
 }
+
+# Picks "Konec", the last item of the clock's menu (Up from the opened menu),
+# without waiting for what follows.
+pick_konec() {
+    geometry "$CLOCK_WIN"
+    click_at $((X + 5)) $((Y + 5)) 3
+    sleep 0.3
+    xdotool key Up Return
+}
+
+# The clock's message boxes: its visible windows named "Zorbel" but itself.
+message_boxes() {
+    xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true
+}

@@ -4,11 +4,8 @@
 # item, and a clear word when there is no display at all.
 . "$(dirname "$0")/lib.sh"
 
-konec() { # chooses "Konec" from the menu and waits for the end
-    geometry "$CLOCK_WIN"
-    click_at $((X + 5)) $((Y + 5)) 3
-    sleep 0.3
-    xdotool key Up Return
+konec() { # chooses "Konec" and waits for the end
+    pick_konec
     wait_for_exit
 }
 within_a_pixel() { # within_a_pixel X Y X0 Y0

@@ -61,11 +61,9 @@ mkdir "$work/locked"
 as_nobody XDG_CONFIG_HOME="$work/locked/config"
 geometry "$CLOCK_WIN"
 check "the preset applies here too" test "$X,$Y" = "256,96"
-click_at $((X + 5)) $((Y + 5)) 3
-sleep 0.3
-xdotool key Up Return
+pick_konec
 sleep 0.5
-boxes=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true)
+boxes=$(message_boxes)
 check "the refused save shows one message" test "$(echo "$boxes" | grep -c .)" = 1
 type_into "$boxes" Return
 wait_for_exit

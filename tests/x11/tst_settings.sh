@@ -54,12 +54,9 @@ check "once, though the close saves twice" test "$(grep -c 'Unable to write' "$w
 # A refused save on "Konec" shows its message once; once it is answered the
 # program ends all the same: the exit command never traps the user.
 start_clock
-geometry "$CLOCK_WIN"
-click_at $((X + 5)) $((Y + 5)) 3
-sleep 0.3
-xdotool key Up Return
+pick_konec
 sleep 0.5
-boxes=$(xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true)
+boxes=$(message_boxes)
 check "the refused save on \"Konec\" shows one message" test "$(echo "$boxes" | grep -c .)" = 1
 type_into "$boxes" Return
 wait_for_exit
