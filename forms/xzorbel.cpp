@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QImage>
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
