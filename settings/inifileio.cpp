@@ -1,6 +1,7 @@
 #include "inifileio.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ QString iniLockPath(const QString &resolvedPath)
         + QString::fromLatin1(hash) + QStringLiteral(".lock");
 }
 
-IniWriteLock::IniWriteLock(const QString &lockPath) : lock(lockPath)
+IniWriteLock::IniWriteLock(const QString &lockPath) : lockPath(lockPath), lock(lockPath)
 {
     lock.setStaleLockTime(int(staleAfter.count()));
 }
@@ -97,8 +98,27 @@ bool IniWriteLock::acquire(std::chrono::milliseconds timeout)
             return true;
         if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             return false;
+        if (isAbandonedWhileEmpty())
+            lock.removeStaleLockFile();
         QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
     }
+}
+
+// A writer killed between creating the lock file and writing its process ID
+// into it leaves an empty file, which QLockFile would take over only after
+// staleAfter: every save until then fails. A live writer fills the file within
+// microseconds, so one still empty after emptyGrace is abandoned. Removal itself
+// is safe even then: it needs the holder's own file lock, which no live writer
+// gives up.
+bool IniWriteLock::isAbandonedWhileEmpty() const
+{
+    qint64 pid = 0;
+    QString hostName, appName;
+    if (lock.getLockInfo(&pid, &hostName, &appName))
+        return false;
+    const QFileInfo file(lockPath);
+    return file.exists()
+        && file.lastModified().msecsTo(QDateTime::currentDateTime()) > emptyGrace.count();
 }
 
 namespace {

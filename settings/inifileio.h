@@ -37,13 +37,15 @@ QString iniLockPath(const QString &resolvedPath);
 // Serialises writers of one settings file across processes, so each write reads
 // the file, changes its one value and saves it with no other write in between.
 // A lock left behind by a killed process is taken over: on the same machine its
-// dead process ID gives it away at once; otherwise it counts as abandoned after
-// staleAfter, far longer than any write holds it.
+// dead process ID gives it away at once, and an empty one (its writer killed
+// before it wrote its ID) after emptyGrace; otherwise it counts as abandoned
+// after staleAfter, far longer than any write holds it.
 class IniWriteLock
 {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{3000};
     static constexpr std::chrono::milliseconds staleAfter{10000};
+    static constexpr std::chrono::milliseconds emptyGrace{500};
 
     explicit IniWriteLock(const QString &lockPath);
 
@@ -52,6 +54,9 @@ public:
     bool acquire(std::chrono::milliseconds timeout = defaultTimeout);
 
 private:
+    bool isAbandonedWhileEmpty() const;
+
+    QString lockPath;
     QLockFile lock;
 };
 

@@ -116,6 +116,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(lockPath));
     }
 
+    // Killed between creating the lock file and writing its ID into it, a writer
+    // leaves an empty lock file that names no process to check.
+    void emptyLockOfAKilledWriterIsTakenOver()
+    {
+        QVERIFY(putFile(path(), "[s]\r\nk=old\r\n"));
+        const QString lockPath = iniLockPath(resolvedIniPath(path()));
+        QVERIFY(putFile(lockPath, {}));
+
+        QElapsedTimer timer;
+        timer.start();
+        TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(u"waited %1 ms"_s.arg(timer.elapsed())));
+        QCOMPARE(fileBytes(path()), QByteArray("[s]\r\nk=new\r\n"));
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
+
     void lockOfALiveProcessRefusesTheWrite()
     {
         const QByteArray before = "[s]\r\nk=old\r\n";
