@@ -1,12 +1,10 @@
 #include "applicationsetup.h"
 #include "exceptiondisplay.h"
 #include "globals.h"
-#include "nastavenizorbel.h"
 #include "platform.h"
 #include "settingsfile.h"
 #include "terminationsignals.h"
 #include "xzorbel.h"
-#include "zorbeloaplikaci.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -41,7 +39,8 @@ int main(int argc, char *argv[])
     Guarded([&app] {
         PrepareApplication(app);
 
-        // Both windows keep their settings in the one file chosen here.
+        // The clock and its settings dialog keep their settings in the one file
+        // chosen here.
         const SettingsLocation settings = ChooseSettingsLocation();
         auto clock = std::make_unique<TForm1>(settings);
         Form1 = clock.get();
@@ -49,10 +48,6 @@ int main(int argc, char *argv[])
         // The clock has the keyboard from the start, so Page Up and Page Down work
         // without a first click.
         Form1->activateWindow();
-        auto about = std::make_unique<TForm3>();
-        Form3 = about.get();
-        auto dialog = std::make_unique<TForm7>(settings);
-        Form7 = dialog.get();
 
         // Where the session ends or the system asks us to stop, the clock closes as
         // if its window were closed, so the settings are saved.

@@ -14,6 +14,12 @@ const QString styleOff = QStringLiteral("false");
 template<typename Value, typename Default>
 Value Setting<Value, Default>::read(const TIniFile &ini, const QString &section) const
 {
+    return read(ini.Snapshot(), section);
+}
+
+template<typename Value, typename Default>
+Value Setting<Value, Default>::read(const IniSnapshot &ini, const QString &section) const
+{
     if constexpr (std::is_same_v<Value, int>)
         return ini.ReadInteger(section, key(), def);
     else if constexpr (std::is_same_v<Value, bool>)

@@ -4,12 +4,13 @@
 
 #include <QString>
 
+class IniSnapshot;
 class TIniFile;
 
 // Every key of a user's section, each declared once with its default, and read
 // and written the same way by the start-up load, the save, the tick and the
 // settings dialog: Key::FontSize.read(ini, section), Key::Date.write(ini,
-// section, on).
+// section, on). Keys that are read together read from one snapshot of the file.
 namespace Key {
 
 // How a value is spelled in the file is its type's: integers and colours in
@@ -22,6 +23,7 @@ struct Setting
     Default def;
 
     QString key() const { return QString::fromUtf16(name); }
+    Value read(const IniSnapshot &ini, const QString &section) const;
     Value read(const TIniFile &ini, const QString &section) const;
     void write(TIniFile &ini, const QString &section, const Value &value) const;
 };

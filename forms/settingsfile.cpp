@@ -125,5 +125,6 @@ SettingsLocation ChooseSettingsLocation()
 
 QString UserSection()
 {
-    return userSectionFor(Platform::loginName());
+    static const QString section = userSectionFor(Platform::loginName());
+    return section;
 }

@@ -82,6 +82,6 @@ QString SettingsFilePath();
 // once, at start-up.
 SettingsLocation ChooseSettingsLocation();
 
-// The section of the user running the clock. Asked of the system on every call;
-// it is cheap, and nothing about the user is cached.
+// The section of the user running the clock. Asked of the system once: the
+// process's effective user cannot change while it runs.
 QString UserSection();

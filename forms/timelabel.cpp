@@ -38,12 +38,33 @@ void TimeLabel::setCaption(const QString &text)
 {
     if (text == caption)
         return;
-    caption = text;
+    const QString before = std::exchange(caption, text);
+    const qreal advanceBefore = std::exchange(advance, QFontMetricsF(font()).horizontalAdvance(caption));
+    const QSize sizeBefore = size();
     adjustSize();
     // A cut-out label is one colour all over: a new caption changes the window's
-    // cut, not the label's pixels (a change of size repaints by itself).
-    if (!cutOut)
+    // cut, not the label's pixels. A change of size repaints all by itself.
+    if (cutOut || size() != sizeBefore)
+        return;
+    // Mostly only the last digit changes: only its pixels are drawn again.
+    const auto changed = DifferingCharacters(before, caption);
+    if (changed && advance == advanceBefore)
+        update(charactersArea(changed->first, changed->second).toAlignedRect());
+    else
         update();
+}
+
+std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, const QString &after)
+{
+    if (before.size() != after.size())
+        return std::nullopt;
+    int first = 0;
+    while (first < after.size() && before[first] == after[first])
+        ++first;
+    int last = int(after.size()) - 1;
+    while (last > first && before[last] == after[last])
+        --last;
+    return std::pair(first, last);
 }
 
 QSize TimeLabel::sizeHint() const
@@ -61,24 +82,24 @@ void TimeLabel::drawCaption(QPainter &painter) const
     painter.drawText(QRectF(rect()), Qt::AlignCenter, caption);
 }
 
-qreal TimeLabel::captionX(int index) const
+QRectF TimeLabel::charactersArea(int first, int last) const
 {
     const QFontMetricsF metrics(font());
-    return (width() - metrics.horizontalAdvance(caption)) / 2 + metrics.horizontalAdvance(caption.left(index));
-}
-
-qreal TimeLabel::strokeOverhang() const
-{
-    const QFontMetricsF metrics(font());
+    const qreal start = (width() - advance) / 2;
     // Italic slants and a bold stroke's rounding, and a pixel of smoothing.
-    return std::max({qreal(0), -metrics.minLeftBearing(), -metrics.minRightBearing()}) + 2;
+    const qreal reach = std::max({qreal(0), -metrics.minLeftBearing(), -metrics.minRightBearing()}) + 2;
+    const qreal left = start + metrics.horizontalAdvance(caption.left(first)) - reach;
+    const qreal right = start + metrics.horizontalAdvance(caption.left(last + 1)) + reach;
+    return QRectF(left, 0, right - left, height());
 }
 
 void TimeLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        advance = QFontMetricsF(font()).horizontalAdvance(caption);
         adjustSize();
+    }
 }
 
 // The background, when the label has one, is filled before this.

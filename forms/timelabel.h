@@ -4,7 +4,14 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QPainter;
+
+// The first and last characters in which two different captions of one length
+// differ; nothing when their lengths differ.
+std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, const QString &after);
 
 // The clock's time label: one line of text, centred, as large as the text (as a
 // plain label sizes itself), in colours kept as the settings file stores them,
@@ -40,11 +47,12 @@ public:
     // label's own paint and the window's shape both use this.
     void drawCaption(QPainter &painter) const;
 
-    // Where the caption's character `index` starts, and how far any stroke may
-    // reach beyond its character's place: where the pixels of a changed character
-    // can lie.
-    qreal captionX(int index) const;
-    qreal strokeOverhang() const;
+    // The part of the label that the caption's characters first to last may draw
+    // on, wherever their strokes reach.
+    QRectF charactersArea(int first, int last) const;
+    // The caption's width as laid out: while it holds, as does the number of
+    // characters, every unchanged character keeps its place.
+    qreal captionAdvance() const { return advance; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -52,6 +60,7 @@ protected:
 
 private:
     QString caption;
+    qreal advance = 0;
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
     bool cutOut = false;

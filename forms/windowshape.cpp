@@ -23,12 +23,12 @@ QImage renderCaption(const TimeLabel &label, const QRect &deviceRect, qreal rati
 }
 
 // The columns of the device pixels that the caption's characters from `first`
-// to `last` may cover, wherever their strokes reach.
+// to `last` may cover.
 QRect spanOf(const TimeLabel &label, int first, int last, qreal ratio, int deviceHeight)
 {
-    const qreal reach = label.strokeOverhang();
-    const int left = int(std::floor((label.captionX(first) - reach) * ratio));
-    const int right = int(std::ceil((label.captionX(last + 1) + reach) * ratio));
+    const QRectF area = label.charactersArea(first, last);
+    const int left = int(std::floor(area.left() * ratio));
+    const int right = int(std::ceil(area.right() * ratio));
     return QRect(left, 0, right - left, deviceHeight);
 }
 
@@ -46,30 +46,25 @@ int threshold(const TimeLabel &label)
 std::optional<CaptionShape::Change> CaptionShape::update(const TimeLabel &label, qreal ratio)
 {
     const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
-    const Source now {label.text(), label.font().toString() + QStringLiteral("|%1|%2x%3|%4")
+    const Source now {label.text(), label.font().toString() + QStringLiteral("|%1|%2x%3|%4|%5")
                                         .arg(label.isCutOut()).arg(device.width())
-                                        .arg(device.height()).arg(ratio)};
+                                        .arg(device.height()).arg(ratio)
+                                        .arg(label.captionAdvance())};
     if (built == now)
         return std::nullopt;
 
     const QRect all(QPoint(), device);
-    const bool sameLength = built && built->look == now.look && built->text.size() == now.text.size();
-    const QString oldText = built ? built->text : QString();
+    const auto changed = built && built->look == now.look ? DifferingCharacters(built->text, now.text)
+                                                          : std::nullopt;
     built = now;
-    if (!sameLength) {
+    if (!changed) {
         shape = CoveredPixels(renderCaption(label, all, ratio), {}, threshold(label));
         return Change {shape, {}, {}};
     }
 
-    // The same look and as many characters, so the same places: only the
-    // characters that differ need drawing. A clock's caption changes at its end.
-    int first = 0;
-    while (oldText[first] == now.text[first])
-        ++first;
-    int last = now.text.size() - 1;
-    while (oldText[last] == now.text[last])
-        --last;
-    const QRect span = spanOf(label, first, last, ratio, device.height()).intersected(all);
+    // The same look, width and number of characters, so the same places: only
+    // the characters that differ need drawing. A clock's caption changes at its end.
+    const QRect span = spanOf(label, changed->first, changed->second, ratio, device.height()).intersected(all);
     const QRegion before = shape.intersected(span);
     const QRegion after = CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label));
     // Only the pixels that change hands: the window system then redraws nothing

@@ -36,7 +36,7 @@ private:
     struct Source
     {
         QString text;
-        QString look; // font, smoothing, size and scale: a change rebuilds all
+        QString look; // font, smoothing, size, scale and width: a change rebuilds all
         bool operator==(const Source &) const = default;
     };
     std::optional<Source> built;

@@ -22,7 +22,7 @@
 
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
-      now(std::move(nowSource))
+      settings(settings), now(std::move(nowSource))
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
@@ -69,7 +69,14 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     armTick();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The names must not outlive the dialogs built here.
+    if (Form7 == ownSettingsDialog.get())
+        Form7 = nullptr;
+    if (Form3 == ownAboutBox.get())
+        Form3 = nullptr;
+}
 
 QString TForm1::ComposeTimeText(int hour, int minute, int second) const
 {
@@ -93,9 +100,10 @@ void TForm1::Timer1Timer()
 {
     const QString section = UserSection();
     const QDateTime t = now();
-    ShowDate = Key::Date.read(*IniFile, section);
-    ShowSeconds = Key::Seconds.read(*IniFile, section);
-    LeadingZero = Key::LeadingZero.read(*IniFile, section);
+    const IniSnapshot ini = IniFile->Snapshot();
+    ShowDate = Key::Date.read(ini, section);
+    ShowSeconds = Key::Seconds.read(ini, section);
+    LeadingZero = Key::LeadingZero.read(ini, section);
     Label1->setCaption(Caption(t));
     FitToLabel();
     shownSecond = t.toSecsSinceEpoch();
@@ -165,18 +173,20 @@ void TForm1::FormResize()
 
 void TForm1::Nastaven1Click()
 {
-    Form7->CheckBox3->setChecked(ShowDate);
-    Form7->CheckBox1->setChecked(Label1->isTransparent());
-    Form7->show();
-    Form7->raise();
-    Form7->activateWindow();
+    TForm7 *dialog = settingsDialog();
+    dialog->CheckBox3->setChecked(ShowDate);
+    dialog->CheckBox1->setChecked(Label1->isTransparent());
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TForm1::Npovda1Click()
 {
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    TForm3 *about = aboutBox();
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 void TForm1::Konec1Click()
@@ -274,6 +284,26 @@ bool TForm1::event(QEvent *event)
     return QWidget::event(event);
 }
 
+// The dialogs cost memory and start-up time that a clock mostly never needs:
+// each is built when it is first opened (unless someone else built it already).
+TForm7 *TForm1::settingsDialog()
+{
+    if (!Form7) {
+        ownSettingsDialog = std::make_unique<TForm7>(settings);
+        Form7 = ownSettingsDialog.get();
+    }
+    return Form7;
+}
+
+TForm3 *TForm1::aboutBox()
+{
+    if (!Form3) {
+        ownAboutBox = std::make_unique<TForm3>();
+        Form3 = ownAboutBox.get();
+    }
+    return Form3;
+}
+
 void TForm1::setWindowColour(TColor c)
 {
     Color = c;
@@ -284,7 +314,9 @@ void TForm1::setWindowColour(TColor c)
 // follows once, when the handler is done and the window has its final size.
 void TForm1::scheduleShape()
 {
-    if (shapeScheduled)
+    // An opaque face that never was see-through has no shape to keep up.
+    const bool opaque = !Label1->isTransparent() || cannotShape;
+    if (shapeScheduled || (opaque && !shaped && !Label1->isCutOut()))
         return;
     shapeScheduled = true;
     QMetaObject::invokeMethod(this, [this] {

@@ -15,6 +15,8 @@
 class QAction;
 class QMenu;
 class QTimer;
+class TForm3;
+class TForm7;
 
 // The clock window: frameless, above other windows, exactly as large as its time
 // label, moved with the left mouse button, sized with Page Up / Page Down.
@@ -97,6 +99,8 @@ private:
     void onTimerFired();
     void scheduleShape();
     void updateShape();
+    TForm7 *settingsDialog();
+    TForm3 *aboutBox();
 
     // The stored position as read at start-up and the place it gave the window.
     struct Place
@@ -105,6 +109,9 @@ private:
         double left = 0;
         double top = 0;
     } loadedPlace;
+    SettingsLocation settings; // where the settings dialog, once built, keeps them
+    std::unique_ptr<TForm7> ownSettingsDialog;
+    std::unique_ptr<TForm3> ownAboutBox;
     ClockSource now;
     qint64 shownSecond = 0;
     CaptionShape captionShape; // the see-through window's shape, and what it was built from

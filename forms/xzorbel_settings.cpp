@@ -22,36 +22,37 @@ void TForm1::FormCreate()
 {
     Dragging = false;
     const QString section = UserSection();
+    const IniSnapshot ini = IniFile->Snapshot();
 
-    int size = Key::FontSize.read(*IniFile, section);
+    int size = Key::FontSize.read(ini, section);
     // Below 1 no font has it; above what Page Up can reach only a hand edit puts
     // it there, and thousands of points make a window of tens of thousands of
     // pixels that costs half a gigabyte to shape every second.
     if (size < 1 || size > ClockRules::LargestFontSize)
         size = Key::FontSize.def;
     setFontSize(size);
-    ShowSeconds = Key::SecondsAtStart.read(*IniFile, section);
-    LeadingZero = Key::LeadingZero.read(*IniFile, section);
-    Label1->setColor(Key::BackgroundColour.read(*IniFile, section));
-    Label1->setFontColor(Key::FontColour.read(*IniFile, section));
+    ShowSeconds = Key::SecondsAtStart.read(ini, section);
+    LeadingZero = Key::LeadingZero.read(ini, section);
+    Label1->setColor(Key::BackgroundColour.read(ini, section));
+    Label1->setFontColor(Key::FontColour.read(ini, section));
     QFont font = Label1->font();
-    font.setFamily(Key::FontName.read(*IniFile, section));
+    font.setFamily(Key::FontName.read(ini, section));
     Label1->setFont(font);
-    Label1->setTransparent(Key::Transparent.read(*IniFile, section));
-    Label3 = Key::Format.read(*IniFile, section);
-    ShowDate = Key::Date.read(*IniFile, section);
+    Label1->setTransparent(Key::Transparent.read(ini, section));
+    Label3 = Key::Format.read(ini, section);
+    ShowDate = Key::Date.read(ini, section);
 
     const QSize screen = primaryScreenSize();
-    loadedPlace.left = Key::Left.read(*IniFile, section);
-    loadedPlace.top = Key::Top.read(*IniFile, section);
+    loadedPlace.left = Key::Left.read(ini, section);
+    loadedPlace.top = Key::Top.read(ini, section);
     loadedPlace.position = QPoint(ClockRules::PositionFromPercent(screen.width(), loadedPlace.left),
                                   ClockRules::PositionFromPercent(screen.height(), loadedPlace.top));
     move(loadedPlace.position);
 
-    const bool bold = Key::Bold.read(*IniFile, section).on;
-    const bool italic = Key::Italic.read(*IniFile, section).on;
-    const bool underline = Key::Underline.read(*IniFile, section).on;
-    const bool strikeOut = Key::StrikeOut.read(*IniFile, section).on;
+    const bool bold = Key::Bold.read(ini, section).on;
+    const bool italic = Key::Italic.read(ini, section).on;
+    const bool underline = Key::Underline.read(ini, section).on;
+    const bool strikeOut = Key::StrikeOut.read(ini, section).on;
     // No style at all leaves the designed bold face.
     if (bold || italic || underline || strikeOut) {
         font = Label1->font();

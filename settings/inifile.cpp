@@ -35,32 +35,29 @@ TIniFile::TIniFile(QString fileName, QString seedFileName)
 }
 
 // Whatever cannot be read counts as an empty file for reading.
-QByteArray TIniFile::bytesForReading() const
+IniSnapshot TIniFile::Snapshot() const
 {
-    return contentsOrSeed(fileName, seedFileName).bytes;
+    return IniSnapshot(contentsOrSeed(fileName, seedFileName).bytes);
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    return IniText::readString(bytesForReading(), section, key, def);
+    return Snapshot().ReadString(section, key, def);
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const
 {
-    const auto text = IniText::lookup(bytesForReading(), section, key);
-    return text ? parseInteger(*text, def) : def;
+    return Snapshot().ReadInteger(section, key, def);
 }
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const
 {
-    const auto text = IniText::lookup(bytesForReading(), section, key);
-    return text ? parseBool(*text, def) : def;
+    return Snapshot().ReadBool(section, key, def);
 }
 
 double TIniFile::ReadFloat(const QString &section, const QString &key, double def) const
 {
-    const auto text = IniText::lookup(bytesForReading(), section, key);
-    return text ? parseFloat(*text, def) : def;
+    return Snapshot().ReadFloat(section, key, def);
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)

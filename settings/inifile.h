@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inisnapshot.h"
+
 #include <QString>
 
 // The settings store: one INI file in the Windows private-profile format
@@ -28,6 +30,8 @@ public:
     int ReadInteger(const QString &section, const QString &key, int def) const;
     bool ReadBool(const QString &section, const QString &key, bool def) const;
     double ReadFloat(const QString &section, const QString &key, double def) const;
+    // One read of the file now, for several keys that must agree.
+    IniSnapshot Snapshot() const;
 
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
@@ -35,7 +39,6 @@ public:
     void WriteFloat(const QString &section, const QString &key, double value);
 
 private:
-    QByteArray bytesForReading() const;
 
     QString fileName;
     QString seedFileName;

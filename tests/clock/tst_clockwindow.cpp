@@ -197,6 +197,47 @@ private slots:
         QCOMPARE(clock->Timer1->interval(), 1);
     }
 
+    // Most runs never open a dialog: each is built the first time it is opened,
+    // once, and its name is cleared with the clock that built it.
+    void dialogsAreBuiltWhenFirstOpened()
+    {
+        QVERIFY(!Form3 && !Form7);
+        Form1 = clock.get(); // as the program names it
+        clock->ShowDate = true;
+        clock->Nastaven1->trigger();
+        QVERIFY(Form7 && Form7->isVisible());
+        QVERIFY(Form7->CheckBox3->isChecked());
+        const TForm7 *first = Form7;
+        Form7->hide();
+        clock->Nastaven1->trigger();
+        QCOMPARE(Form7, first);
+        QVERIFY(!Form3);
+        clock->Npovda1->trigger();
+        QVERIFY(Form3 && Form3->isVisible());
+        clock.reset();
+        Form1 = nullptr;
+        QVERIFY(!Form3 && !Form7);
+    }
+
+    // A tick redraws only the characters that changed; what the window shows must
+    // still be the whole new caption, as a full repaint draws it: seconds that
+    // change one digit or several, and times that change the caption's length.
+    void shownFaceIsTheWholeNewCaption()
+    {
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
+        QScreen *screen = clock->screen();
+        for (const QTime time : {QTime(9, 59, 58), QTime(9, 59, 59), QTime(10, 0, 0), QTime(10, 0, 1),
+                                 QTime(10, 9, 59), QTime(10, 10, 0), QTime(10, 10, 1)}) {
+            fakeNow = QDateTime(fakeNow.date(), time.addMSecs(10));
+            fireTimer();
+            QCoreApplication::processEvents();
+            const QImage shown = screen->grabWindow(clock->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = clock->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown == whole, qPrintable(clock->Label1->text()));
+        }
+    }
+
     void seeThroughLabelCutsTheKeyColourOut()
     {
         clock->Label1->setTransparent(true);

@@ -87,6 +87,23 @@ private slots:
         QCOMPARE(fileBytes(seed), QByteArray("[s]\r\nk=later\r\nLeft=75\r\n"));
     }
 
+    // Keys read together come from the file as it was at one moment, even while a
+    // write creates the file from the seed and changes it.
+    void snapshotKeepsWhatWasStoredWhenTaken()
+    {
+        QVERIFY(putPreset(seed, preset));
+        TIniFile ini(own, seed);
+        const IniSnapshot before = ini.Snapshot();
+        ini.WriteString(u"s"_s, u"k"_s, u"mine"_s);
+        ini.WriteInteger(u"eva"_s, u"velikost"_s, 72);
+        QCOMPARE(before.ReadString(u"s"_s, u"k"_s, u"default"_s), u"preset"_s);
+        QCOMPARE(before.ReadInteger(u"eva"_s, u"velikost"_s, 40), 60);
+        QCOMPARE(before.ReadFloat(u"s"_s, u"Left"_s, 50), 25.0);
+        const IniSnapshot after = ini.Snapshot();
+        QCOMPARE(after.ReadString(u"s"_s, u"k"_s, u"default"_s), u"mine"_s);
+        QCOMPARE(after.ReadInteger(u"eva"_s, u"velikost"_s, 40), 72);
+    }
+
     // Whatever keeps the seed from being read, the file starts empty.
     void seedThatGivesNothing_data()
     {
