@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <QtMath>
+
 #include <algorithm>
 
 TimeLabel::TimeLabel(QWidget *parent) : QWidget(parent)
@@ -39,8 +41,9 @@ void TimeLabel::setCaption(const QString &text)
     if (text == caption)
         return;
     const QString before = std::exchange(caption, text);
-    const qreal advanceBefore = std::exchange(advance, QFontMetricsF(font()).horizontalAdvance(caption));
+    const qreal advanceBefore = advance;
     const QSize sizeBefore = size();
+    measure();
     adjustSize();
     // A cut-out label is one colour all over: a new caption changes the window's
     // cut, not the label's pixels. A change of size repaints all by itself.
@@ -67,9 +70,23 @@ std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, co
     return std::pair(first, last);
 }
 
+// As wide as the caption's advance and room on either side for the strokes that
+// reach beyond it, as high as the font's line.
 QSize TimeLabel::sizeHint() const
 {
-    return fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), 0, caption).size();
+    return QSize(qCeil(advance + 2 * reach), qCeil(QFontMetricsF(font()).height()));
+}
+
+// Every digit counts towards the reach, shown or not: a "4" whose stroke reaches
+// past its place would otherwise widen the window for the seconds it shows, and
+// every digit has the same advance, so the width holds from second to second.
+void TimeLabel::measure()
+{
+    const QFontMetricsF metrics(font());
+    advance = metrics.horizontalAdvance(caption);
+    reach = 0;
+    for (const QChar c : QStringLiteral("0123456789") + caption)
+        reach = std::max({reach, -metrics.leftBearing(c), -metrics.rightBearing(c)});
 }
 
 void TimeLabel::drawCaption(QPainter &painter) const
@@ -86,10 +103,10 @@ QRectF TimeLabel::charactersArea(int first, int last) const
 {
     const QFontMetricsF metrics(font());
     const qreal start = (width() - advance) / 2;
-    // Italic slants and a bold stroke's rounding, and a pixel of smoothing.
-    const qreal reach = std::max({qreal(0), -metrics.minLeftBearing(), -metrics.minRightBearing()}) + 2;
-    const qreal left = start + metrics.horizontalAdvance(caption.left(first)) - reach;
-    const qreal right = start + metrics.horizontalAdvance(caption.left(last + 1)) + reach;
+    // And a pixel of smoothing, and one for rounding.
+    const qreal margin = reach + 2;
+    const qreal left = start + metrics.horizontalAdvance(caption.left(first)) - margin;
+    const qreal right = start + metrics.horizontalAdvance(caption.left(last + 1)) + margin;
     return QRectF(left, 0, right - left, height());
 }
 
@@ -97,7 +114,7 @@ void TimeLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        advance = QFontMetricsF(font()).horizontalAdvance(caption);
+        measure();
         adjustSize();
     }
 }

@@ -59,8 +59,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void measure();
+
     QString caption;
-    qreal advance = 0;
+    qreal advance = 0; // the caption's width as laid out
+    qreal reach = 0;   // how far a stroke may reach beyond its character's place
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
     bool cutOut = false;

@@ -85,7 +85,8 @@ QString TForm1::ComposeTimeText(int hour, int minute, int second) const
 
 void TForm1::FitToLabel()
 {
-    resize(Label1->width(), Label1->height());
+    if (size() != Label1->size())
+        resize(Label1->size());
     scheduleShape();
 }
 

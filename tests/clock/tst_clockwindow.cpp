@@ -8,6 +8,7 @@
 #include "zorbeloaplikaci.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,24 @@ class ClockWindowTest : public QObject
     QString iniPath() const { return dir.filePath(QStringLiteral("zorbel.INI")); }
     void newClock() { clock = std::make_unique<TForm1>(iniPath(), [this] { return fakeNow; }); }
     void fireTimer() { QVERIFY(QMetaObject::invokeMethod(clock->Timer1, "timeout")); }
+
+    // The pixels of the label's caption that would fall outside it, and so be cut
+    // off: the caption drawn as the label places it, with room all around.
+    static int inkOutside(const TimeLabel &label)
+    {
+        constexpr int room = 50;
+        QImage image(label.size() + QSize(2 * room, 2 * room), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(label.font());
+        const QRect inside(QPoint(room, room), label.size());
+        painter.drawText(QRectF(inside), Qt::AlignCenter | Qt::TextDontClip, label.text());
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                outside += !inside.contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+        return outside;
+    }
 
 private slots:
     void init()
@@ -140,20 +159,27 @@ private slots:
         clock->PopupMenu1->hide();
     }
 
-    // Kerning would make "11" narrower than "00", and the window would change its
-    // width from second to second.
-    void everyTimeOfOneLengthIsEquallyWide()
+    // Kerning would make "11" narrower than "00", and a bold "4" reaches past its
+    // place: either would change the window's width from second to second. Yet no
+    // stroke may be cut off at the label's edges.
+    void everyTimeOfOneLengthIsEquallyWideAndWhole()
     {
-        for (int points : {12, 40, 41, 100}) {
-            QFont font = clock->Label1->font();
-            font.setPointSize(points);
-            clock->Label1->setFont(font);
-            QSet<int> widths;
-            for (const char *text : {"11:11:11", "00:00:00", "12:34:56", "17:47:17", "20:08:09"}) {
-                clock->Label1->setCaption(QLatin1String(text));
-                widths << clock->Label1->width();
+        for (const bool italic : {false, true}) {
+            for (int points : {12, 40, 41, 100}) {
+                QFont font = clock->Label1->font();
+                font.setPointSize(points);
+                font.setItalic(italic);
+                clock->Label1->setFont(font);
+                QSet<int> widths;
+                for (const char *text : {"11:11:11", "00:00:00", "12:34:56", "17:47:17", "20:08:09",
+                                         "12:00:03", "12:00:04", "14:44:44", "19:59:57"}) {
+                    clock->Label1->setCaption(QLatin1String(text));
+                    widths << clock->Label1->width();
+                    QVERIFY2(inkOutside(*clock->Label1) == 0,
+                             qPrintable(QStringLiteral("%1 at %2 points").arg(text).arg(points)));
+                }
+                QVERIFY2(widths.size() == 1, qPrintable(QStringLiteral("%1 points").arg(points)));
             }
-            QVERIFY2(widths.size() == 1, qPrintable(QStringLiteral("%1 points").arg(points)));
         }
     }
 
