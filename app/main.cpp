@@ -12,35 +12,9 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-// Wayland lets no client place its windows or keep them on top; XWayland does.
-void preferX11OnWayland()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-#endif
-}
-
-// Through shared memory, each paint on X11 first waits for the X server to be
-// done with the last one: a round trip and two thread hand-offs every second, to
-// repaint a digit or two. Sent over the connection instead, a tick wakes the
-// clock once. Whoever sets the variable keeps their choice.
-void paintWithoutSharedMemory()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-#endif
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    preferX11OnWayland();
-    paintWithoutSharedMemory();
+    Platform::chooseDisplayConnection();
     // Without a display Qt would abort; a start that failed says why and says so
     // in its exit code.
     if (const QString problem = Platform::displayProblem(); !problem.isEmpty()) {

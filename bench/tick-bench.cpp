@@ -13,6 +13,7 @@
 // QT_QPA_PLATFORM=offscreen. Times are wall-clock per round.
 #include "clockkeys.h"
 #include "inifile.h"
+#include "platform.h"
 #include "settingsfile.h"
 #include "windows1250.h"
 #include "xzorbel.h"
@@ -141,6 +142,7 @@ void Read3(benchmark::State &state, int sections)
 
 int main(int argc, char *argv[])
 {
+    Platform::chooseDisplayConnection(); // paints reach the X server as the clock's do
     QApplication app(argc, argv); // takes Qt's own arguments out of argv first
     QTemporaryDir dir;
     if (!dir.isValid())

@@ -77,7 +77,7 @@ bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio)
 
 int MsToNextTick(const QDateTime &now)
 {
-    return 1000 - now.time().msec();
+    return std::max(1, 999 - now.time().msec());
 }
 
 bool IsEarlyTick(const QDateTime &now, qint64 shownSecond)

@@ -38,8 +38,10 @@ float PercentFromPosition(int position, int screenExtent);
 bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio);
 
 // The tick runs at each second boundary. Returns the wait in ms from `now` to the
-// next one; as `now`'s milliseconds are truncated, the wait ends at the boundary
-// or a fraction of a millisecond after it.
+// last whole millisecond before the next one (at least 1 ms): a timer waits in
+// whole milliseconds rounded up and then some, so it lands just after the
+// boundary; aimed at the boundary itself it lands one to two milliseconds late.
+// Should it come early, the tick waits for the boundary (IsEarlyTick).
 int MsToNextTick(const QDateTime &now);
 
 // A tick that fires before the boundary it was meant for (a timer a little early)

@@ -37,6 +37,15 @@ bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &a
 // reparenting window manager that moves the window after mapping.
 QPoint screenPosition(const QWidget *window);
 
+// Settles how the application object will reach the display; call it before
+// that object is made. Under Wayland the clock runs through XWayland, as Wayland
+// lets no client place its windows or keep them on top. On X11 it paints over
+// the connection rather than through shared memory, where each paint would
+// first wait for the X server to be done with the last: a round trip and two
+// thread hand-offs every second to repaint a digit or two. Settings the user
+// made in the environment stay as they are.
+void chooseDisplayConnection();
+
 // Why the program cannot show a window at all (no display to connect to), as one
 // line for the user; empty when it can. Asked before the application object is
 // made, which would otherwise abort.

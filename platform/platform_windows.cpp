@@ -57,6 +57,9 @@ QPoint screenPosition(const QWidget *window)
     return window->pos();
 }
 
+// Windows has one way to its desktop.
+void chooseDisplayConnection() {}
+
 // Windows always has its desktop.
 QString displayProblem() { return {}; }
 

@@ -206,6 +206,14 @@ QPoint screenPosition(const QWidget *window)
     return origin + QPoint(int(std::lround(fromOrigin.x())), int(std::lround(fromOrigin.y())));
 }
 
+void chooseDisplayConnection()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 QString displayProblem()
 {
     // Another platform plugin, or a list to fall back along, reports for itself.

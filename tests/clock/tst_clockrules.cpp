@@ -145,16 +145,16 @@ private slots:
         QCOMPARE(IsWherePlaced(position, QPoint(170, 153), ratio), expected);
     }
 
-    void tickIsArmedForJustAfterTheBoundary_data()
+    void tickIsArmedForTheLastMillisecondBeforeTheBoundary_data()
     {
         QTest::addColumn<int>("msec");
         QTest::addColumn<int>("expected");
-        QTest::newRow("at the boundary") << 0 << 1000;
-        QTest::newRow("just after") << 2 << 998;
-        QTest::newRow("middle") << 500 << 500;
-        QTest::newRow("last ms") << 999 << 1;
+        QTest::newRow("at the boundary") << 0 << 999;
+        QTest::newRow("just after") << 2 << 997;
+        QTest::newRow("middle") << 500 << 499;
+        QTest::newRow("last ms: never 0, which would spin") << 999 << 1;
     }
-    void tickIsArmedForJustAfterTheBoundary()
+    void tickIsArmedForTheLastMillisecondBeforeTheBoundary()
     {
         QFETCH(int, msec);
         QFETCH(int, expected);

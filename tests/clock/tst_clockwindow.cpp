@@ -185,13 +185,13 @@ private slots:
 
     void ticksJustAfterEachSecondBoundary()
     {
-        QCOMPARE(clock->Timer1->interval(), 700);
+        QCOMPARE(clock->Timer1->interval(), 699);
         QVERIFY(clock->Timer1->isSingleShot());
 
         fakeNow = fakeNow.addMSecs(702); // 12:00:05.002, a little late
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
-        QCOMPARE(clock->Timer1->interval(), 998);
+        QCOMPARE(clock->Timer1->interval(), 997);
     }
 
     void earlyTickWaitsAndLateTickStillShowsItsSecond()
@@ -201,14 +201,14 @@ private slots:
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 997)); // 5 ms early
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
-        QCOMPARE(clock->Timer1->interval(), 3);
+        QCOMPARE(clock->Timer1->interval(), 2);
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 6, 1));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:06"));
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 7, 900)); // very late
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:07"));
-        QCOMPARE(clock->Timer1->interval(), 100);
+        QCOMPARE(clock->Timer1->interval(), 99);
     }
 
     void clockJumpsShowAtTheNextTick()
@@ -216,7 +216,7 @@ private slots:
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(14, 30, 0, 500));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("14:30:00"));
-        QCOMPARE(clock->Timer1->interval(), 500);
+        QCOMPARE(clock->Timer1->interval(), 499);
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0, 999));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("9:00:00"));
