@@ -3,25 +3,25 @@
 #include "globals.h"
 #include "platform.h"
 #include "settingsfile.h"
+#include "startupmessages.h"
 #include "terminationsignals.h"
 #include "xzorbel.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
-#include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
     Platform::chooseDisplayConnection();
     // Without a display Qt would abort; a start that failed says why and says so
     // in its exit code.
-    if (const QString problem = Platform::displayProblem(); !problem.isEmpty()) {
-        std::fprintf(stderr, "zorbel: %s\n", qPrintable(problem));
-        return 1;
-    }
+    std::optional<HeldStartupMessages> startup(std::in_place);
     QApplication app(argc, argv);
+    startup.reset();
     // Whatever escapes start-up or the loop is shown like any handler's error.
     Guarded([&app] {
         PrepareApplication(app);
@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
         // The clock has the keyboard from the start, so Page Up and Page Down work
         // without a first click.
         Form1->activateWindow();
+        QTimer::singleShot(100, &SetApplicationIcon);
 
         // Where the session ends or the system asks us to stop, the clock closes as
         // if its window were closed, so the settings are saved.

@@ -47,8 +47,8 @@ QPoint screenPosition(const QWidget *window);
 void chooseDisplayConnection();
 
 // Why the program cannot show a window at all (no display to connect to), as one
-// line for the user; empty when it can. Asked before the application object is
-// made, which would otherwise abort.
+// line for the user; empty when it can. Asked when the application object could
+// not be made, to tell the user more than Qt does.
 QString displayProblem();
 
 } // namespace Platform

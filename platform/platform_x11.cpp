@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -22,13 +23,26 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The atoms for names, asked all at once: one round trip to the X server, not
+// one per name.
+template<std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *c, const std::array<const char *, N> &names)
+{
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+        free(reply);
+    }
+    return atoms;
+}
+
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
-    auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-    free(reply);
-    return atom;
+    return internAtoms<1>(c, {name})[0];
 }
 
 // An unmapped window carries its initial states in its own _NET_WM_STATE property,
@@ -109,11 +123,11 @@ void applyDesktopClockHints(QWidget *window)
     if (!c)
         return;
     const auto w = xcb_window_t(window->winId());
-    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t netWmDesktop = internAtom(c, "_NET_WM_DESKTOP");
-    const QList<xcb_atom_t> states = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                      internAtom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                      internAtom(c, "_NET_WM_STATE_STICKY")};
+    // The process has one display connection, so its atoms hold for the whole run.
+    static const auto [netWmState, netWmDesktop, skipTaskbar, skipPager, sticky, comptonShadow] =
+        internAtoms<6>(c, {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_COMPTON_SHADOW"});
+    const QList<xcb_atom_t> states = {skipTaskbar, skipPager, sticky};
     // QWindow turns visible only when it is mapped, after the widget's show event.
     if (window->windowHandle() && window->windowHandle()->isVisible()) {
         // One message carries at most two states.
@@ -123,8 +137,8 @@ void applyDesktopClockHints(QWidget *window)
     } else {
         addStatesToProperty(c, w, netWmState, states);
         const uint32_t noShadow = 0;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_COMPTON_SHADOW"),
-                            XCB_ATOM_CARDINAL, 32, 1, &noShadow);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, comptonShadow, XCB_ATOM_CARDINAL, 32, 1,
+                            &noShadow);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                             &allDesktops);
     }
