@@ -279,9 +279,15 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::event(QEvent *event)
 {
     // Both come before the native window is mapped, which is when the window
-    // manager reads the taskbar state.
-    if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+    // manager reads the taskbar state; each native window needs the hints once.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+        && internalWinId() && internalWinId() != hintedWindow) {
         Platform::applyDesktopClockHints(this);
+        hintedWindow = internalWinId();
+    }
+    // A hidden window is withdrawn, and the window manager drops its states.
+    if (event->type() == QEvent::Hide)
+        hintedWindow = 0;
     return QWidget::event(event);
 }
 

@@ -118,4 +118,5 @@ private:
     bool shaped = false;
     bool cannotShape = false; // the display said so once: the clock stays opaque
     bool shapeScheduled = false;
+    WId hintedWindow = 0; // the native window that has the desktop clock's hints
 };
