@@ -42,8 +42,9 @@ QPoint screenPosition(const QWidget *window);
 // lets no client place its windows or keep them on top. On X11 it paints over
 // the connection rather than through shared memory, where each paint would
 // first wait for the X server to be done with the last: a round trip and two
-// thread hand-offs every second to repaint a digit or two. Settings the user
-// made in the environment stay as they are.
+// thread hand-offs every second to repaint a digit or two
+// (QT_XCB_NO_MITSHM=0 asks for shared memory all the same). Other settings the
+// user made in the environment stay as they are.
 void chooseDisplayConnection();
 
 // Why the program cannot show a window at all (no display to connect to), as one

@@ -224,7 +224,11 @@ void chooseDisplayConnection()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    // Qt takes any value, "0" too, as "no shared memory": here "0" brings it back,
+    // for a huge face on a busy server, where it costs less.
+    if (qgetenv("QT_XCB_NO_MITSHM") == "0")
+        qunsetenv("QT_XCB_NO_MITSHM");
+    else if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
