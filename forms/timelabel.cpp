@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <QtMath>
 
 #include <algorithm>
