@@ -49,7 +49,19 @@ start_clock() {
         sleep 0.05
     done
     [ -n "$CLOCK_WIN" ] || fail "the clock window did not appear"
-    sleep 0.3 # let the window manager finish placing it
+    # Let the window manager finish placing it: on a busy machine that takes a
+    # while, so wait (up to 3 s) until its place holds for 0.3 s.
+    placed="" steady=0
+    for _ in $(seq 30); do
+        sleep 0.1
+        now=$(xwininfo -id "$CLOCK_WIN" 2>/dev/null | grep 'Absolute upper-left' | tr -d ' \n' || true)
+        if [ -n "$now" ] && [ "$now" = "$placed" ]; then
+            steady=$((steady + 1))
+            [ "$steady" -ge 3 ] && break
+        else
+            placed=$now steady=0
+        fi
+    done
 }
 
 # Asks the clock to end; one that does not within 5 s (a failing test may leave
