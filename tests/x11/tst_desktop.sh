@@ -35,8 +35,11 @@ geometry "$menu"
 check "... where the button was let go" test "$X,$Y" = "$release_x,$release_y"
 xdotool key Escape
 check "the window is on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
-xdotool set_desktop 1
+# xdotool reads the window manager's _NET_SUPPORTED first, and on a busy
+# machine that read now and then comes back without it: ask again.
+for _ in 1 2 3 4 5; do xdotool set_desktop 1 2>/dev/null && break; sleep 0.3; done
 sleep 0.3
+check "the workspace switched" sh -c "xprop -root _NET_CURRENT_DESKTOP | grep -q '= 1\$'"
 check "switching workspace does not hide it" test -n "$(xdotool search --onlyvisible --name '^Zorbel$')"
 stop_clock
 
