@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "inifileio.h"
+#include "inisaveretry.h"
 #include "initext.h"
 #include "inivalues.h"
 
@@ -94,7 +95,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     if (!updated)
         return;
     // A file past the size limit would read as defaults from then on.
-    if (updated->size() > maxIniFileSize || !saveIniFile(target, *updated))
+    if (updated->size() > maxIniFileSize || !saveIniFileRetrying(target, *updated))
         refuse(fileName);
 }
 

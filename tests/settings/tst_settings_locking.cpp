@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 class TestLocking : public QObject
@@ -61,6 +63,29 @@ private slots:
         }
         // Two headers and every key once: nothing was written twice either.
         QCOMPARE(fileBytes(path).count("\r\n"), 2 + 2 * count);
+    }
+
+    // Windows refuses to replace a file that someone holds open for reading, as
+    // every reader of the settings does for a moment, without the lock. The
+    // write waits that moment out instead of failing.
+    void writeWaitsOutAReaderHoldingTheFileOpen()
+    {
+        QVERIFY(putFile(path(), "[s]\r\nk=old\r\n"));
+        QFile reader(path());
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        std::thread closer([&reader] {
+            QThread::msleep(100);
+            reader.close();
+        });
+        QString message;
+        try {
+            TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s);
+        } catch (const Exception &e) {
+            message = e.Message;
+        }
+        closer.join();
+        QCOMPARE(message, QString());
+        QCOMPARE(fileBytes(path()), QByteArray("[s]\r\nk=new\r\n"));
     }
 
     // The helper writes one big value over the other until it is killed at a
@@ -138,7 +163,7 @@ private slots:
         holder.kill();
         holder.waitForFinished(5000);
 
-        QCOMPARE(message, u"Unable to write to "_s + path());
+        QCOMPARE(message, refusalMessage(path()));
         QVERIFY2(waited >= 2500 && waited < 6000, qPrintable(u"waited %1 ms"_s.arg(waited)));
         QCOMPARE(fileBytes(path()), before);
     }
