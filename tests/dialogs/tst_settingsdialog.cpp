@@ -10,6 +10,7 @@
 #include "xzorbel.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -253,7 +254,7 @@ private slots:
         Form7->ComboBox1->setCurrentIndex(3);
         Form7->BitBtn1->click();
 
-        QCOMPARE(w->messages, QStringList {"Unable to write to " + w->iniPath + "."});
+        QCOMPARE(w->messages, QStringList {"Unable to write to " + QDir::toNativeSeparators(w->iniPath) + "."});
         QVERIFY(Form7->isVisible());
         QCOMPARE(Form1->Label1->color(), clAqua);
         QCOMPARE(Form1->Label1->fontColor(), clTeal);
