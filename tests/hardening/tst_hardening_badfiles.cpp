@@ -135,7 +135,7 @@ QStringList snapshot(const QString &root)
 
 bool ageAll(const QString &root)
 {
-    const QDateTime past(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::UTC);
+    const QDateTime past(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
