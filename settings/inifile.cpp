@@ -2,7 +2,7 @@
 
 #include "exception.h"
 #include "inifileio.h"
-#include "inisaveretry.h"
+#include "inisharing.h"
 #include "initext.h"
 #include "inivalues.h"
 
@@ -16,9 +16,9 @@ namespace {
 // used stays Unreadable: the seed never stands in for it, and no write replaces it.
 IniFileContents contentsOrSeed(const QString &path, const QString &seed)
 {
-    IniFileContents contents = readIniFile(path);
+    IniFileContents contents = readIniFileRetrying(path);
     if (contents.state == IniFileContents::State::Missing && !seed.isEmpty())
-        contents.bytes = readIniFile(seed).bytes;
+        contents.bytes = readIniFileRetrying(seed).bytes;
     return contents;
 }
 

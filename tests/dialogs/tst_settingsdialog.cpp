@@ -324,6 +324,10 @@ private slots:
         QFETCH(QString, family);
         QFETCH(bool, bold);
         QFETCH(bool, italic);
+#ifdef Q_OS_WIN
+        if (family == u"Arial")
+            QSKIP("Windows has Arial: drawing a missing Arial with its metric twin is fontconfig's");
+#endif
         QVERIFY(czechStyleNames());
         w = std::make_unique<DialogWindows>(storedFont(family, bold, italic));
         Form1->SaveSettings();
@@ -364,6 +368,10 @@ private slots:
         QFETCH(QString, family);
         QFETCH(QString, pickFamily);
         QFETCH(QString, pickStyle);
+#ifdef Q_OS_WIN
+        if (family == u"Arial")
+            QSKIP("Windows has Arial: drawing a missing Arial with its metric twin is fontconfig's");
+#endif
         QVERIFY(czechStyleNames());
         w = std::make_unique<DialogWindows>(storedFont(family, true, false));
         openDialog();

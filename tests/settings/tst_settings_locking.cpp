@@ -8,6 +8,7 @@
 #include "storehelper.h"
 #include "testfiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -18,6 +19,21 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Windows refuses to open a file for the moment another process replaces it;
+// the store's own reads wait that out, and so does this one.
+QByteArray bytesOnceOpen(const QString &path)
+{
+    QFile file(path);
+    const QDeadlineTimer deadline(1000);
+    while (!file.open(QIODevice::ReadOnly) && !deadline.hasExpired())
+        QThread::msleep(1);
+    return file.readAll();
+}
+
+} // namespace
 
 class TestLocking : public QObject
 {
@@ -106,13 +122,13 @@ private slots:
             running.start();
             const int lifetime = 20 + QRandomGenerator::global()->bounded(150);
             while (running.elapsed() < lifetime) {
-                const QByteArray seen = fileBytes(path());
+                const QByteArray seen = bytesOnceOpen(path());
                 QVERIFY2(isWhole(seen), qPrintable(u"round %1: read %2 bytes"_s.arg(round).arg(seen.size())));
             }
             helper.kill();
             QVERIFY(helper.waitForFinished(5000));
 
-            const QByteArray left = fileBytes(path());
+            const QByteArray left = bytesOnceOpen(path());
             QVERIFY2(isWhole(left), qPrintable(u"round %1: left %2 bytes"_s.arg(round).arg(left.size())));
             // The killed writer may have held the lock: the next write still gets it.
             QElapsedTimer timer;
