@@ -369,7 +369,7 @@ private slots:
         QFETCH(QString, pickFamily);
         QFETCH(QString, pickStyle);
 #ifdef Q_OS_WIN
-        if (family == u"Arial")
+        if (family == u"Arial" && pickFamily == u"Liberation Sans")
             QSKIP("Windows has Arial: drawing a missing Arial with its metric twin is fontconfig's");
 #endif
         QVERIFY(czechStyleNames());
