@@ -28,8 +28,12 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     setFocusPolicy(Qt::ClickFocus);
     // The window paints nothing of its own: the label covers it, opaque, or draws
     // only its digits, and between them is whatever lies beneath. An alpha channel
-    // lets a compositor blend the digits' edges with the desktop.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // lets a compositor blend the digits' edges with the desktop. Where the system
+    // keys the window's colour out, the window paints that colour for the key.
+    if (Platform::hasColourKey())
+        setAutoFillBackground(true);
+    else
+        setAttribute(Qt::WA_TranslucentBackground);
     setWindowColour(clWhite);
 
     Label1 = new TimeLabel(this);
@@ -334,6 +338,9 @@ void TForm1::scheduleShape()
 
 void TForm1::updateShape()
 {
+    // Where the system keys the window's colour out itself, that is all it takes.
+    if (Platform::setColourKey(this, Label1->isTransparent() ? std::optional(ToQColor(Color)) : std::nullopt))
+        return;
     // An opaque label covers the whole window: nothing is see-through. Nor is it
     // on a display that cannot shape windows, where the window's colour shows.
     if (!Label1->isTransparent() || cannotShape) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
@@ -31,6 +32,16 @@ bool compositorRunning();
 // Both return false when the display cannot shape windows.
 bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels);
 bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added);
+
+// Whether the system keys a colour out of a window itself (Windows' layered
+// windows): its pixels of exactly that colour are see-through and let the mouse
+// through, so the see-through clock needs no shape. Such a window paints its
+// colour everywhere the label does not, and has no alpha channel.
+bool hasColourKey();
+
+// Sets the window's colour key, or with none makes all of the window its own
+// again. False where the system has no colour key (see hasColourKey).
+bool setColourKey(QWidget *window, const std::optional<QColor> &key);
 
 // Where the window's top-left corner really is on the screen, in the same
 // device-independent pixels as QWidget::move(). Qt's own idea can lag behind a

@@ -1,14 +1,42 @@
 #include "platform.h"
 
+#include <QGuiApplication>
+#include <QTransform>
 #include <QWidget>
 
 #include <windows.h>
 
+namespace {
+
+// Only Qt's own Windows platform has native windows; on another one (offscreen,
+// for the tests) Qt's portable means stand in.
+bool nativeWindows()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
+
+QRegion toLogical(const QRegion &devicePixels, const QWidget *window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == 1 ? devicePixels : QTransform::fromScale(1 / ratio, 1 / ratio).map(devicePixels);
+}
+
+} // namespace
+
 namespace Platform {
 
-// Qt::Tool windows already have no taskbar button on Windows, and a desktop
-// shows every window on every virtual desktop unless told otherwise.
-void applyDesktopClockHints(QWidget *) {}
+// A tool window has no taskbar button and no place in Alt+Tab; Qt::Tool asks Qt
+// for one, and this makes sure no app-window style brings the button back.
+void applyDesktopClockHints(QWidget *window)
+{
+    if (!nativeWindows())
+        return;
+    const auto hwnd = HWND(window->winId());
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    const LONG_PTR wanted = (style | WS_EX_TOOLWINDOW) & ~LONG_PTR(WS_EX_APPWINDOW);
+    if (wanted != style)
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted);
+}
 
 // The desktop window manager composes every window since Windows 8.
 bool compositorRunning() { return true; }
@@ -24,17 +52,31 @@ HRGN toRegion(const QRegion &devicePixels)
     }
     return result;
 }
+
+// Qt keeps a frameless window layered only while its opacity is below 1, and
+// takes the layered style away at its next paint otherwise. This one is below 1
+// for Qt and still 255 of 255 once Qt rounds it, so nothing shows through the
+// digits themselves.
+constexpr qreal layeredButOpaque = 0.999;
 } // namespace
 
 // Window regions are in device pixels already; the system owns a region once set.
 bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
 {
+    if (!nativeWindows()) {
+        window->setMask(devicePixels ? toLogical(*devicePixels, window) : QRegion());
+        return true;
+    }
     SetWindowRgn(HWND(window->winId()), devicePixels ? toRegion(*devicePixels) : nullptr, TRUE);
     return true;
 }
 
 bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added)
 {
+    if (!nativeWindows()) {
+        window->setMask(window->mask().subtracted(toLogical(removed, window)).united(toLogical(added, window)));
+        return true;
+    }
     const auto hwnd = HWND(window->winId());
     HRGN current = CreateRectRgn(0, 0, 0, 0);
     if (GetWindowRgn(hwnd, current) == ERROR) {
@@ -51,6 +93,29 @@ bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &a
     return true;
 }
 
+bool hasColourKey() { return nativeWindows(); }
+
+bool setColourKey(QWidget *window, const std::optional<QColor> &key)
+{
+    if (!nativeWindows())
+        return false;
+    if (!key) {
+        window->setWindowOpacity(1);
+        return true;
+    }
+    window->setWindowOpacity(layeredButOpaque);
+    const auto hwnd = HWND(window->winId());
+    const COLORREF wanted = RGB(key->red(), key->green(), key->blue());
+    // Called on every change of the caption: the same key again is no news.
+    COLORREF current = 0;
+    DWORD flags = 0;
+    if (GetLayeredWindowAttributes(hwnd, &current, nullptr, &flags) && (flags & LWA_COLORKEY)
+        && current == wanted) {
+        return true;
+    }
+    return SetLayeredWindowAttributes(hwnd, wanted, 255, LWA_COLORKEY | LWA_ALPHA);
+}
+
 // Qt follows the window's moves synchronously here.
 QPoint screenPosition(const QWidget *window)
 {
@@ -62,6 +127,5 @@ void chooseDisplayConnection() {}
 
 // Windows always has its desktop.
 QString displayProblem() { return {}; }
-
 
 } // namespace Platform

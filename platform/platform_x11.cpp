@@ -200,6 +200,11 @@ bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &a
     return true;
 }
 
+// X11 has no colour key: the clock cuts its window to the digits' shape instead.
+bool hasColourKey() { return false; }
+
+bool setColourKey(QWidget *, const std::optional<QColor> &) { return false; }
+
 QPoint screenPosition(const QWidget *window)
 {
     xcb_connection_t *c = x11Connection();

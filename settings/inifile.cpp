@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "inifileio.h"
+#include "inisharing.h"
 #include "initext.h"
 #include "inivalues.h"
 
@@ -15,9 +16,9 @@ namespace {
 // used stays Unreadable: the seed never stands in for it, and no write replaces it.
 IniFileContents contentsOrSeed(const QString &path, const QString &seed)
 {
-    IniFileContents contents = readIniFile(path);
+    IniFileContents contents = readIniFileRetrying(path);
     if (contents.state == IniFileContents::State::Missing && !seed.isEmpty())
-        contents.bytes = readIniFile(seed).bytes;
+        contents.bytes = readIniFileRetrying(seed).bytes;
     return contents;
 }
 
@@ -91,7 +92,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     if (!updated)
         return;
     // A file past the size limit would read as defaults from then on.
-    if (updated->size() > maxIniFileSize || !saveIniFile(target, *updated))
+    if (updated->size() > maxIniFileSize || !saveIniFileRetrying(target, *updated))
         refuse(fileName);
 }
 

@@ -264,7 +264,7 @@ private slots:
         QSignalSpy saves(clock.get(), &TForm1::Saved);
         QCOMPARE(runLoopAround([&] { byKonec ? clock->Konec1->trigger() : void(clock->close()); }), 0);
         QCOMPARE(saves.count(), 0);
-        QCOMPARE(shownErrors, QStringList(QStringLiteral("Unable to write to %1.").arg(unwritablePath(dir.path()))));
+        QCOMPARE(shownErrors, QStringList(refusalMessage(unwritablePath(dir.path())) + u'.'));
         QCOMPARE(fileBytes(ini), preset);
     }
 };

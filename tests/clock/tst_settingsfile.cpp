@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -40,7 +41,13 @@ private slots:
 
     void settingsFileBesideThisExecutable()
     {
+#ifdef Q_OS_WIN
+        const QString exe = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        QVERIFY(exe.endsWith(u".exe"_s));
+        QCOMPARE(SettingsFilePath(), exe.chopped(4) + u".INI"_s);
+#else
         QCOMPARE(SettingsFilePath(), QCoreApplication::applicationFilePath() + u".INI"_s);
+#endif
     }
 
     void sectionFromLoginName_data()
@@ -62,12 +69,20 @@ private slots:
 
     void sectionOfTheRunningUser()
     {
+#ifdef Q_OS_WIN
+        // The system's own record of who logged on, apart from GetUserNameW.
+        const QString login = qEnvironmentVariable("USERNAME");
+        if (login.isEmpty())
+            QSKIP("USERNAME is not set to tell the login name");
+        QCOMPARE(UserSection(), userSectionFor(login));
+#else
         QProcess id;
         id.start(u"id"_s, {u"-un"_s});
         if (!id.waitForFinished(5000) || id.exitCode() != 0)
             QSKIP("id -un is not available to tell the login name");
         const QString login = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
         QCOMPARE(UserSection(), userSectionFor(login));
+#endif
     }
 };
 

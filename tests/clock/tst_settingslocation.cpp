@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,7 @@ Q_DECLARE_METATYPE(UserFolderStyle)
 
 namespace {
 
+#ifdef Q_OS_UNIX
 // The same rights for owner, group and others, so that owning a file is no help.
 const QFile::Permissions everyoneWrites = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
@@ -34,6 +37,7 @@ QFile::Permissions fileMode(bool writable)
     const QFile::Permissions mode = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     return writable ? mode | everyoneWrites : mode;
 }
+#endif
 
 } // namespace
 
@@ -169,6 +173,13 @@ private slots:
         QFETCH(bool, fileWritable);
         QFETCH(bool, folderWritable);
         QFETCH(bool, unprivileged);
+#ifdef Q_OS_WIN
+        Q_UNUSED(exists);
+        Q_UNUSED(fileWritable);
+        Q_UNUSED(folderWritable);
+        Q_UNUSED(unprivileged);
+        QSKIP("Windows decides by access lists, not by these mode bits, and has no unprivileged user to switch to");
+#else
         QTemporaryDir scratch;
         QVERIFY(QFile::setPermissions(scratch.path(), folderMode(false))); // reachable for nobody
         const QString folder = scratch.filePath(u"bin"_s);
@@ -190,6 +201,7 @@ private slots:
         }
         QVERIFY(QFile::exists(path) == exists); // asking changed nothing
         QVERIFY(QFile::setPermissions(folder, folderMode(true)));
+#endif
     }
 };
 

@@ -10,6 +10,7 @@
 #include "xzorbel.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -253,7 +254,7 @@ private slots:
         Form7->ComboBox1->setCurrentIndex(3);
         Form7->BitBtn1->click();
 
-        QCOMPARE(w->messages, QStringList {"Unable to write to " + w->iniPath + "."});
+        QCOMPARE(w->messages, QStringList {"Unable to write to " + QDir::toNativeSeparators(w->iniPath) + "."});
         QVERIFY(Form7->isVisible());
         QCOMPARE(Form1->Label1->color(), clAqua);
         QCOMPARE(Form1->Label1->fontColor(), clTeal);
@@ -323,6 +324,10 @@ private slots:
         QFETCH(QString, family);
         QFETCH(bool, bold);
         QFETCH(bool, italic);
+#ifdef Q_OS_WIN
+        if (family == u"Arial")
+            QSKIP("Windows has Arial: drawing a missing Arial with its metric twin is fontconfig's");
+#endif
         QVERIFY(czechStyleNames());
         w = std::make_unique<DialogWindows>(storedFont(family, bold, italic));
         Form1->SaveSettings();
@@ -363,6 +368,10 @@ private slots:
         QFETCH(QString, family);
         QFETCH(QString, pickFamily);
         QFETCH(QString, pickStyle);
+#ifdef Q_OS_WIN
+        if (family == u"Arial" && pickFamily == u"Liberation Sans")
+            QSKIP("Windows has Arial: drawing a missing Arial with its metric twin is fontconfig's");
+#endif
         QVERIFY(czechStyleNames());
         w = std::make_unique<DialogWindows>(storedFont(family, true, false));
         openDialog();

@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +69,7 @@ QByteArray manySections(int count, const char *each)
 // Everything under root: kind, mode, size, modification time and a hash of the
 // bytes of each regular file. Equal snapshots: nothing written, added or removed.
 // A folder's own time is left out: the write lock comes and goes beside the file.
+#ifdef Q_OS_UNIX
 QStringList snapshot(const QString &root)
 {
     QStringList entries;
@@ -108,6 +111,40 @@ bool ageAll(const QString &root)
     }
     return true;
 }
+#else
+// Windows: no modes, links or pipes among the rows that run here, so kind, size,
+// time and bytes say all.
+QStringList snapshot(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString entry = info.filePath() + (info.isDir() ? u" dir"_s : u" file"_s);
+        if (info.isFile()) {
+            entry += u" %1 %2 "_s.arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch())
+                + QString::fromLatin1(
+                    QCryptographicHash::hash(fileBytes(info.filePath()), QCryptographicHash::Sha1).toHex());
+        }
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
+}
+
+bool ageAll(const QString &root)
+{
+    const QDateTime past(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(past, QFileDevice::FileModificationTime))
+            return false;
+    }
+    return true;
+}
+#endif
 
 QString readInProcess(const QString &path, const Read &r)
 {
@@ -265,9 +302,19 @@ private slots:
         QFETCH(Write, write);
         QFETCH(QByteArray, keptPrefix);
 
+#ifdef Q_OS_WIN
+        if (setup == Setup::NamedPipe)
+            QSKIP("Windows has no named pipes in its file system");
+        if (setup == Setup::Symlink)
+            QSKIP("symbolic links need a privilege on Windows, and QFile::link makes a shortcut");
+        if (setup == Setup::Unreadable)
+            QSKIP("Windows has no read permission bits and no unprivileged user to switch to");
+#endif
         QTemporaryDir scratch;
+#ifdef Q_OS_UNIX
         // Reachable for the unprivileged helper; the file's own mode decides.
         QVERIFY(QFile::setPermissions(scratch.path(), QFile::Permissions(0x7555)));
+#endif
         const QString folder = scratch.filePath(u"app"_s);
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + u"/zorbel.INI"_s;
@@ -284,7 +331,9 @@ private slots:
             QVERIFY(QDir().mkdir(path));
             break;
         case Setup::NamedPipe:
+#ifdef Q_OS_UNIX
             QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0666) == 0);
+#endif
             break;
         case Setup::Symlink:
             QVERIFY(QDir().mkdir(scratch.filePath(u"real"_s)));
@@ -342,7 +391,7 @@ private slots:
         QVERIFY2(timer.elapsed() < hangLimitMs, qPrintable(u"write took %1 ms"_s.arg(timer.elapsed())));
 
         if (write.refused) {
-            QCOMPARE(message, u"Unable to write to "_s + path);
+            QCOMPARE(message, refusalMessage(path));
             QCOMPARE(snapshot(scratch.path()), before);
             return;
         }

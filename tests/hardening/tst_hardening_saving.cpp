@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -55,10 +57,16 @@ ls -A "$mnt/app" >"$out/listing"
 
 bool setMtimeSecondsAgo(const QString &path, int seconds)
 {
+#ifdef Q_OS_WIN
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
+#else
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     const timespec then[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), then, 0) == 0;
+#endif
 }
 
 } // namespace
@@ -81,6 +89,9 @@ private slots:
     void fullDiskLeavesTheFileAsItWas()
     {
         QFETCH(Full, full);
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no per-process file-size limit, tmpfs, mount namespace or unprivileged user to switch to");
+#endif
         QTemporaryDir scratch;
         QVERIFY(QFile::setPermissions(scratch.path(), openDir));
 
@@ -127,7 +138,7 @@ private slots:
             listing = QString::fromUtf8(fileBytes(out + u"/listing"_s)).split(u'\n', Qt::SkipEmptyParts);
         }
 
-        QCOMPARE(message, u"Unable to write to "_s + path);
+        QCOMPARE(message, refusalMessage(path));
         QCOMPARE(after, settings);
         // No temporary file or lock left behind either.
         QCOMPARE(listing, QStringList{u"zorbel.INI"_s});

@@ -8,6 +8,7 @@
 #include "storehelper.h"
 #include "testfiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -15,7 +16,24 @@
 #include <QTest>
 #include <QThread>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Windows refuses to open a file for the moment another process replaces it;
+// the store's own reads wait that out, and so does this one.
+QByteArray bytesOnceOpen(const QString &path)
+{
+    QFile file(path);
+    const QDeadlineTimer deadline(1000);
+    while (!file.open(QIODevice::ReadOnly) && !deadline.hasExpired())
+        QThread::msleep(1);
+    return file.readAll();
+}
+
+} // namespace
 
 class TestLocking : public QObject
 {
@@ -63,6 +81,29 @@ private slots:
         QCOMPARE(fileBytes(path).count("\r\n"), 2 + 2 * count);
     }
 
+    // Windows refuses to replace a file that someone holds open for reading, as
+    // every reader of the settings does for a moment, without the lock. The
+    // write waits that moment out instead of failing.
+    void writeWaitsOutAReaderHoldingTheFileOpen()
+    {
+        QVERIFY(putFile(path(), "[s]\r\nk=old\r\n"));
+        QFile reader(path());
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        std::thread closer([&reader] {
+            QThread::msleep(100);
+            reader.close();
+        });
+        QString message;
+        try {
+            TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s);
+        } catch (const Exception &e) {
+            message = e.Message;
+        }
+        closer.join();
+        QCOMPARE(message, QString());
+        QCOMPARE(fileBytes(path()), QByteArray("[s]\r\nk=new\r\n"));
+    }
+
     // The helper writes one big value over the other until it is killed at a
     // random moment. Whoever reads the file meanwhile, and whatever the kill
     // leaves, sees one of the two whole versions, never a mix or a torso.
@@ -81,13 +122,13 @@ private slots:
             running.start();
             const int lifetime = 20 + QRandomGenerator::global()->bounded(150);
             while (running.elapsed() < lifetime) {
-                const QByteArray seen = fileBytes(path());
+                const QByteArray seen = bytesOnceOpen(path());
                 QVERIFY2(isWhole(seen), qPrintable(u"round %1: read %2 bytes"_s.arg(round).arg(seen.size())));
             }
             helper.kill();
             QVERIFY(helper.waitForFinished(5000));
 
-            const QByteArray left = fileBytes(path());
+            const QByteArray left = bytesOnceOpen(path());
             QVERIFY2(isWhole(left), qPrintable(u"round %1: left %2 bytes"_s.arg(round).arg(left.size())));
             // The killed writer may have held the lock: the next write still gets it.
             QElapsedTimer timer;
@@ -154,7 +195,7 @@ private slots:
         holder.kill();
         holder.waitForFinished(5000);
 
-        QCOMPARE(message, u"Unable to write to "_s + path());
+        QCOMPARE(message, refusalMessage(path()));
         QVERIFY2(waited >= 2500 && waited < 6000, qPrintable(u"waited %1 ms"_s.arg(waited)));
         QCOMPARE(fileBytes(path()), before);
     }

@@ -67,11 +67,6 @@ QStringList snapshot(const QString &root)
     return entries;
 }
 
-QString refusalMessage(const QString &path)
-{
-    return u"Unable to write to "_s + path;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Refusal)
@@ -120,6 +115,14 @@ private slots:
     void refusedWrites()
     {
         QFETCH(Refusal, refusal);
+#ifdef Q_OS_WIN
+        if (refusal == Refusal::ReadOnlyFolderAndFile || refusal == Refusal::ReadOnlyFile
+            || refusal == Refusal::UnreadableFile) {
+            QSKIP("Unix mode bits met by an unprivileged user: Windows has access lists and no such user to switch to");
+        }
+        if (refusal == Refusal::DiskFull)
+            QSKIP("Windows has no per-process file-size limit to stand in for a full disk");
+#endif
         QTemporaryDir scratch;
         QVERIFY(setMode(scratch.path(), openDir)); // reachable for the unprivileged helper
         const QString folder = scratch.filePath(u"app"_s);
@@ -195,6 +198,9 @@ private slots:
     // into the file in place, and the lock lives in the temporary folder.
     void writesInPlaceWhereOnlyTheFileIsWritable()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Unix mode bits met by an unprivileged user: Windows has access lists and no such user to switch to");
+#endif
         QTemporaryDir scratch;
         QVERIFY(setMode(scratch.path(), readOnlyDir));
         const QString path = scratch.filePath(u"zorbel.INI"_s);
@@ -215,6 +221,9 @@ private slots:
 
     void writesThroughASymlinkToItsTarget()
     {
+#ifdef Q_OS_WIN
+        QSKIP("symbolic links need a privilege on Windows, and QFile::link makes a shortcut");
+#endif
         QTemporaryDir scratch;
         QVERIFY(QDir(scratch.path()).mkpath(u"real"_s) && QDir(scratch.path()).mkpath(u"app"_s));
         const QString target = scratch.filePath(u"real/settings.ini"_s);
@@ -241,6 +250,9 @@ private slots:
     // from the umask: a private settings file stays private.
     void keepsTheFilesPermissions()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows files carry access lists, not mode bits, and Qt sets no list of its own");
+#endif
         QTemporaryDir scratch;
         const QString path = scratch.filePath(u"zorbel.INI"_s);
         QVERIFY(putFile(path, settings));

@@ -142,7 +142,7 @@ private slots:
         } catch (const Exception &e) {
             message = e.Message;
         }
-        QCOMPARE(message, u"Unable to write to "_s + own);
+        QCOMPARE(message, refusalMessage(own));
         QCOMPARE(ini.ReadString(u"s"_s, u"k"_s, u"default"_s), u"preset"_s);
         QCOMPARE(fileBytes(seed), preset);
         QCOMPARE(modified(seed), presetTime);

@@ -20,10 +20,12 @@
 #include <QLockFile>
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -34,11 +36,17 @@ void say(const QString &line)
 }
 
 // Files may not grow past this size: what a full disk looks like to a writer.
-bool limitFileSize(rlim_t bytes)
+// Windows has no per-process file size limit.
+bool limitFileSize(qulonglong bytes)
 {
+#ifdef Q_OS_UNIX
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+    Q_UNUSED(bytes);
+    return false;
+#endif
 }
 
 int writeKeys(const QStringList &args)

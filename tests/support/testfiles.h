@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -26,4 +27,10 @@ inline QString unwritablePath(const QString &folder)
     if (!blocker.exists() && blocker.open(QIODevice::WriteOnly))
         blocker.write("x");
     return blocker.fileName() + QStringLiteral("/zorbel.INI");
+}
+
+// The store's message for a refused write: the path as the system writes paths.
+inline QString refusalMessage(const QString &path)
+{
+    return QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path);
 }

@@ -2,7 +2,10 @@
 
 // For the helper processes of the tests: as root, file permissions stop nothing,
 // so a helper that must meet them drops to the unprivileged account first.
+// Windows has no such account to become: there these report failure, and the
+// tests that need them skip.
 
+#ifdef Q_OS_UNIX
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -18,6 +21,12 @@ inline bool dropToNobody(bool effectiveOnly)
         return setegid(nobody->pw_gid) == 0 && seteuid(nobody->pw_uid) == 0;
     return setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
 }
+#else
+inline bool dropToNobody(bool)
+{
+    return false;
+}
+#endif
 
 // Drops to the unprivileged account for good.
 inline bool becomeNobody()
