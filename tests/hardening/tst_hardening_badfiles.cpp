@@ -7,10 +7,10 @@
 // here when it is big or needs the file system), the reads it must give, and one
 // write with its outcome.
 
-#include "exception.h"
 #include "inifile.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "writemessage.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -382,11 +382,7 @@ private slots:
             if (result.output != u"written")
                 message = result.output;
         } else {
-            try {
-                TIniFile(path).WriteString(write.section, write.key, write.value);
-            } catch (const Exception &e) {
-                message = e.Message;
-            }
+            message = writeMessage([&] { TIniFile(path).WriteString(write.section, write.key, write.value); });
         }
         QVERIFY2(timer.elapsed() < hangLimitMs, qPrintable(u"write took %1 ms"_s.arg(timer.elapsed())));
 

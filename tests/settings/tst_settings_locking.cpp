@@ -2,11 +2,11 @@
 // writer killed mid-save never leaves a half-written file, and the write lock
 // neither outlives a killed holder nor is taken from a live one.
 
-#include "exception.h"
 #include "inifile.h"
 #include "inifileio.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "writemessage.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -93,12 +93,7 @@ private slots:
             QThread::msleep(100);
             reader.close();
         });
-        QString message;
-        try {
-            TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s);
-        } catch (const Exception &e) {
-            message = e.Message;
-        }
+        const QString message = writeMessage([&] { TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s); });
         closer.join();
         QCOMPARE(message, QString());
         QCOMPARE(fileBytes(path()), QByteArray("[s]\r\nk=new\r\n"));
@@ -183,12 +178,7 @@ private slots:
 
         QElapsedTimer timer;
         timer.start();
-        QString message;
-        try {
-            TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s);
-        } catch (const Exception &e) {
-            message = e.Message;
-        }
+        const QString message = writeMessage([&] { TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s); });
         const qint64 waited = timer.elapsed();
         // A value already stored is settled without the lock.
         TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"old"_s);

@@ -1,11 +1,11 @@
 // Writes the system refuses leave everything as it was and say so; writes that
 // can go through land where they belong.
 
-#include "exception.h"
 #include "inifile.h"
 #include "inifileio.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "writemessage.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -177,11 +177,7 @@ private slots:
         QString message;
         if (helperOptions.isEmpty()) {
             QCOMPARE(TIniFile(path).ReadString(u"s"_s, u"k"_s, u"default"_s), readsAs);
-            try {
-                TIniFile(path).WriteString(u"s"_s, u"k"_s, value);
-            } catch (const Exception &e) {
-                message = e.Message;
-            }
+            message = writeMessage([&] { TIniFile(path).WriteString(u"s"_s, u"k"_s, value); });
         } else {
             const HelperResult result =
                 runStoreHelper(QStringList{u"write"_s, path, u"s"_s, u"k"_s, value} + helperOptions);

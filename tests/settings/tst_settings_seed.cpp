@@ -1,9 +1,9 @@
 // A store with a seed: a per-user file that starts as a copy of the file beside
 // the executable, which it reads in its place until the first write.
 
-#include "exception.h"
 #include "inifile.h"
 #include "testfiles.h"
+#include "writemessage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -136,12 +136,7 @@ private slots:
         QVERIFY(putPreset(seed, preset));
         QVERIFY(putFile(scratch.filePath(u"home"_s), "not a folder"));
         TIniFile ini(own, seed);
-        QString message;
-        try {
-            ini.WriteString(u"s"_s, u"k"_s, u"mine"_s);
-        } catch (const Exception &e) {
-            message = e.Message;
-        }
+        const QString message = writeMessage([&] { ini.WriteString(u"s"_s, u"k"_s, u"mine"_s); });
         QCOMPARE(message, refusalMessage(own));
         QCOMPARE(ini.ReadString(u"s"_s, u"k"_s, u"default"_s), u"preset"_s);
         QCOMPARE(fileBytes(seed), preset);
