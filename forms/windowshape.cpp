@@ -43,7 +43,7 @@ int threshold(const TimeLabel &label)
 
 } // namespace
 
-std::optional<CaptionShape::Change> CaptionShape::update(const TimeLabel &label, qreal ratio)
+std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
 {
     const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
     const Source now {label.text(), label.font().toString() + QStringLiteral("|%1|%2x%3|%4|%5")
@@ -59,20 +59,15 @@ std::optional<CaptionShape::Change> CaptionShape::update(const TimeLabel &label,
     built = now;
     if (!changed) {
         shape = CoveredPixels(renderCaption(label, all, ratio), {}, threshold(label));
-        return Change {shape, {}, {}};
+        return shape;
     }
 
     // The same look, width and number of characters, so the same places: only
     // the characters that differ need drawing. A clock's caption changes at its end.
     const QRect span = spanOf(label, changed->first, changed->second, ratio, device.height()).intersected(all);
-    const QRegion before = shape.intersected(span);
-    const QRegion after = CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label));
-    // Only the pixels that change hands: the window system then redraws nothing
-    // that stays as it was.
-    const QRegion removed = before.subtracted(after);
-    const QRegion added = after.subtracted(before);
-    shape = shape.subtracted(removed).united(added);
-    return Change {std::nullopt, removed, added};
+    shape = shape.subtracted(span).united(
+        CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label)));
+    return shape;
 }
 
 QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)

@@ -10,22 +10,13 @@ class TimeLabel;
 
 // The see-through clock's shape: the device pixels its caption's strokes cover,
 // at the screen's own resolution. It remembers what it was built from, so a new
-// caption costs only the characters that changed: rendered alone, at 8 bits,
-// and sent to the window system as the pixels that leave the shape and those
-// that join it.
+// caption costs only the characters that changed, rendered alone at 8 bits.
 class CaptionShape
 {
 public:
-    struct Change
-    {
-        std::optional<QRegion> whole; // the whole new shape, or:
-        QRegion removed;              // this cut out,
-        QRegion added;                // and this added
-    };
-
-    // What must change for the label as it is now (placed at the window's
-    // origin) on a screen of `devicePixelRatio`; nothing when nothing did.
-    std::optional<Change> update(const TimeLabel &label, qreal devicePixelRatio);
+    // The shape for the label as it is now (placed at the window's origin) on a
+    // screen of `devicePixelRatio`; nothing when it has not changed.
+    std::optional<QRegion> update(const TimeLabel &label, qreal devicePixelRatio);
 
     // Forgets the shape: the next update rebuilds it whole.
     void reset() { built = {}; }

@@ -68,6 +68,9 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
     connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
 
+    // A compositor that starts or stops changes how the see-through edges are made.
+    Platform::onCompositorChange(this, [this] { scheduleShape(); });
+
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
     armTick();
@@ -353,15 +356,15 @@ void TForm1::updateShape()
     }
     // Where a compositor blends the window with the desktop, the digits keep their
     // smooth edges; elsewhere the window is cut to its strokes, and a smoothed
-    // edge would keep a rim of a colour that is neither digit nor desktop. Asked
-    // at every change, so a compositor that starts or stops is followed at the
-    // next tick.
+    // edge would keep a rim of a colour that is neither digit nor desktop.
     Label1->setCutOut(!Platform::compositorRunning());
-    const auto change = captionShape.update(*Label1, devicePixelRatioF());
-    if (!change)
+    const auto shape = captionShape.update(*Label1, devicePixelRatioF());
+    if (!shape)
         return;
-    shaped = change->whole ? Platform::setWindowShape(this, *change->whole)
-                           : Platform::changeWindowShape(this, change->removed, change->added);
+    // The whole shape in one request, though only a digit or two changed: each
+    // request has the X server revalidate the windows and the window manager
+    // copy the shape to its frame, which costs more than the rectangles do.
+    shaped = Platform::setWindowShape(this, *shape);
     if (!shaped) {
         std::fprintf(stderr, "Zorbel: the display cannot shape windows; the clock stays opaque\n");
         cannotShape = true;

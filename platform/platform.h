@@ -5,8 +5,10 @@
 #include <QRegion>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // The few services the clock needs from the operating system or window system
@@ -21,17 +23,19 @@ namespace Platform {
 void applyDesktopClockHints(QWidget *window);
 
 // Whether a compositing manager draws the desktop, so a window's pixels can be
-// partly transparent and blend with what lies beneath.
+// partly transparent and blend with what lies beneath. Cheap to ask: the display
+// reports a manager that starts or stops, and the answer is kept until it does.
 bool compositorRunning();
+
+// Calls `changed` whenever a compositing manager starts or stops, for as long as
+// `context` lives.
+void onCompositorChange(QObject *context, std::function<void()> changed);
 
 // The window's shape, in device pixels (the screen's own, whatever the scale):
 // only pixels inside it are the window's, shown and taking the mouse; the rest
-// belongs to whatever lies beneath. setWindowShape replaces the shape (an empty
-// optional: no shape, the whole window); changeWindowShape cuts `removed` out of
-// it and adds `added`, which costs the window system only the changed part.
-// Both return false when the display cannot shape windows.
+// belongs to whatever lies beneath. An empty optional: no shape, the whole
+// window. False when the display cannot shape windows.
 bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels);
-bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added);
 
 // Whether the system keys a colour out of a window itself (Windows' layered
 // windows): its pixels of exactly that colour are see-through and let the mouse

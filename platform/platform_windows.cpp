@@ -41,6 +41,9 @@ void applyDesktopClockHints(QWidget *window)
 // The desktop window manager composes every window since Windows 8.
 bool compositorRunning() { return true; }
 
+// ... and always has, so there is no change to report.
+void onCompositorChange(QObject *, std::function<void()>) {}
+
 namespace {
 HRGN toRegion(const QRegion &devicePixels)
 {
@@ -68,28 +71,6 @@ bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
         return true;
     }
     SetWindowRgn(HWND(window->winId()), devicePixels ? toRegion(*devicePixels) : nullptr, TRUE);
-    return true;
-}
-
-bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added)
-{
-    if (!nativeWindows()) {
-        window->setMask(window->mask().subtracted(toLogical(removed, window)).united(toLogical(added, window)));
-        return true;
-    }
-    const auto hwnd = HWND(window->winId());
-    HRGN current = CreateRectRgn(0, 0, 0, 0);
-    if (GetWindowRgn(hwnd, current) == ERROR) {
-        DeleteObject(current);
-        return false;
-    }
-    HRGN cut = toRegion(removed);
-    HRGN add = toRegion(added);
-    CombineRgn(current, current, cut, RGN_DIFF);
-    CombineRgn(current, current, add, RGN_OR);
-    DeleteObject(cut);
-    DeleteObject(add);
-    SetWindowRgn(hwnd, current, TRUE);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTransform>
 #include <QWidget>
@@ -8,12 +10,15 @@
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,17 +96,107 @@ bool hasShapeExtension(xcb_connection_t *c)
     return present;
 }
 
-// A region as the rectangles of one shape request on the window's bounding shape.
-void sendRectangles(xcb_connection_t *c, xcb_window_t w, xcb_shape_op_t op, const QRegion &region)
+// A region as the window's whole bounding shape, in one request.
+void setBoundingShape(xcb_connection_t *c, xcb_window_t w, const QRegion &region)
 {
     QList<xcb_rectangle_t> rects;
     rects.reserve(region.rectCount());
     for (const QRect &r : region)
         rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // A region's rectangles come banded, rows top to bottom and left to right.
-    xcb_shape_rectangles(c, op, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, w, 0, 0,
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, w, 0, 0,
                          uint32_t(rects.size()), rects.constData());
 }
+
+// Follows the compositing manager of the clock's screen: the manager of screen
+// N owns the selection _NET_WM_CM_SN, and XFixes reports each change of its
+// owner as an event. So the see-through clock knows at every tick, without a
+// round trip to the X server, whether its edges may be smooth.
+class CompositorWatch : public QAbstractNativeEventFilter
+{
+public:
+    static CompositorWatch &instance()
+    {
+        static CompositorWatch watch;
+        return watch;
+    }
+
+    bool running()
+    {
+        return watching ? owned : ownerNow();
+    }
+
+    void notify(QObject *context, std::function<void()> changed)
+    {
+        listeners.emplace_back(context, std::move(changed));
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != firstEvent + XCB_XFIXES_SELECTION_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        const bool now = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+            && notify->owner != XCB_NONE;
+        if (notify->selection == selection && now != owned) {
+            owned = now;
+            std::erase_if(listeners, [](const auto &l) { return l.first.isNull(); });
+            for (const auto &l : std::vector(listeners)) // a listener may add another
+                l.second();
+        }
+        return false; // Qt follows the same selection for itself
+    }
+
+private:
+    CompositorWatch()
+    {
+        c = x11Connection();
+        if (!c)
+            return;
+        char *host = nullptr;
+        int display = 0;
+        int screen = 0;
+        if (xcb_parse_display(nullptr, &host, &display, &screen))
+            free(host);
+        selection = internAtom(c, QByteArray("_NET_WM_CM_S" + QByteArray::number(screen)).constData());
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+        if (xfixes && xfixes->present) {
+            // XFixes takes no request before its version is agreed.
+            free(xcb_xfixes_query_version_reply(
+                c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+            firstEvent = xfixes->first_event;
+            xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            xcb_xfixes_select_selection_input(c, root->root, selection,
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                                  | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                                  | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+            qApp->installNativeEventFilter(this);
+            watching = true;
+        }
+        owned = ownerNow(); // asked after selecting, so no change falls between
+    }
+
+    bool ownerNow() const
+    {
+        if (!c)
+            return false;
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+        const bool result = reply && reply->owner != XCB_NONE;
+        free(reply);
+        return result;
+    }
+
+    xcb_connection_t *c = nullptr;
+    xcb_atom_t selection = XCB_NONE;
+    uint8_t firstEvent = 0;
+    bool watching = false; // else (no XFixes) the owner is asked every time
+    bool owned = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listeners;
+};
 
 QRegion toLogical(const QRegion &devicePixels, const QWidget *window)
 {
@@ -147,23 +242,12 @@ void applyDesktopClockHints(QWidget *window)
 
 bool compositorRunning()
 {
-    xcb_connection_t *c = x11Connection();
-    if (!c)
-        return false;
-    // The manager of screen N owns the selection _NET_WM_CM_SN.
-    static const xcb_atom_t selection = [c] {
-        char *host = nullptr;
-        int display = 0;
-        int screen = 0;
-        if (xcb_parse_display(nullptr, &host, &display, &screen))
-            free(host);
-        return internAtom(c, QByteArray("_NET_WM_CM_S" + QByteArray::number(screen)).constData());
-    }();
-    auto cookie = xcb_get_selection_owner(c, selection);
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(c, cookie, nullptr);
-    const bool owned = reply && reply->owner != XCB_NONE;
-    free(reply);
-    return owned;
+    return CompositorWatch::instance().running();
+}
+
+void onCompositorChange(QObject *context, std::function<void()> changed)
+{
+    CompositorWatch::instance().notify(context, std::move(changed));
 }
 
 bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
@@ -179,23 +263,7 @@ bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
     if (!devicePixels)
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_NONE);
     else
-        sendRectangles(c, w, XCB_SHAPE_SO_SET, *devicePixels);
-    xcb_flush(c);
-    return true;
-}
-
-bool changeWindowShape(QWidget *window, const QRegion &removed, const QRegion &added)
-{
-    xcb_connection_t *c = x11Connection();
-    if (!c) {
-        window->setMask(window->mask().subtracted(toLogical(removed, window)).united(toLogical(added, window)));
-        return true;
-    }
-    if (!hasShapeExtension(c))
-        return false;
-    const auto w = xcb_window_t(window->winId());
-    sendRectangles(c, w, XCB_SHAPE_SO_SUBTRACT, removed);
-    sendRectangles(c, w, XCB_SHAPE_SO_UNION, added);
+        setBoundingShape(c, w, *devicePixels);
     xcb_flush(c);
     return true;
 }
