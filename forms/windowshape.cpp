@@ -75,14 +75,15 @@ QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)
     // One rectangle per run of covered pixels in each row: rows in order and runs
     // left to right is the banded form QRegion takes without sorting.
     QList<QRect> runs;
+    const int width = coverage.width();
     for (int y = 0; y < coverage.height(); ++y) {
         const uchar *row = coverage.constScanLine(y);
         int x = 0;
-        while (x < coverage.width()) {
-            while (x < coverage.width() && row[x] < threshold)
+        while (x < width) {
+            while (x < width && row[x] < threshold)
                 ++x;
             const int start = x;
-            while (x < coverage.width() && row[x] >= threshold)
+            while (x < width && row[x] >= threshold)
                 ++x;
             if (x > start)
                 runs.append(QRect(start + offset.x(), y + offset.y(), x - start, 1));

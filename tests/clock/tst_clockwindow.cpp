@@ -4,6 +4,7 @@
 #include "globals.h"
 #include "nastavenizorbel.h"
 #include "settingsfile.h"
+#include "windowshape.h"
 #include "xzorbel.h"
 #include "zorbeloaplikaci.h"
 
@@ -261,6 +262,26 @@ private slots:
             const QImage shown = screen->grabWindow(clock->winId()).toImage().convertToFormat(QImage::Format_RGB32);
             const QImage whole = clock->grab().toImage().convertToFormat(QImage::Format_RGB32);
             QVERIFY2(shown == whole, qPrintable(clock->Label1->text()));
+        }
+    }
+
+    // A see-through tick renders only the characters that changed; the shape it
+    // sends must still be the whole new caption's, as one built afresh.
+    void seeThroughShapeFollowsTheWholeNewCaption()
+    {
+        clock->Label1->setTransparent(true);
+        clock->ApplyColourKey();
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
+        for (const QTime time : {QTime(9, 59, 58), QTime(9, 59, 59), QTime(10, 0, 0), QTime(10, 0, 1),
+                                 QTime(10, 9, 59), QTime(10, 10, 0), QTime(11, 11, 11), QTime(14, 44, 47)}) {
+            fakeNow = QDateTime(fakeNow.date(), time.addMSecs(10));
+            fireTimer();
+            QCoreApplication::processEvents(); // the shape follows once the tick is done
+            const std::optional<QRegion> afresh = CaptionShape().update(*clock->Label1, 1);
+            QVERIFY(afresh);
+            // The same pixels; the rectangles may be cut differently.
+            QVERIFY2(clock->mask().xored(*afresh).isEmpty(), qPrintable(clock->Label1->text()));
         }
     }
 
