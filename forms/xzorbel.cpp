@@ -330,7 +330,7 @@ void TForm1::scheduleShape()
 {
     // An opaque face that never was see-through has no shape to keep up.
     const bool opaque = !Label1->isTransparent() || cannotShape;
-    if (shapeScheduled || (opaque && !shaped && !Label1->isCutOut()))
+    if (shapeScheduled || (opaque && !shapedAs && !Label1->isCutOut()))
         return;
     shapeScheduled = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -348,27 +348,45 @@ void TForm1::updateShape()
     // on a display that cannot shape windows, where the window's colour shows.
     if (!Label1->isTransparent() || cannotShape) {
         Label1->setCutOut(false);
-        if (shaped)
-            Platform::setWindowShape(this, std::nullopt);
-        shaped = false;
-        captionShape.reset();
+        clearShape();
         return;
     }
     // Where a compositor blends the window with the desktop, the digits keep their
-    // smooth edges; elsewhere the window is cut to its strokes, and a smoothed
-    // edge would keep a rim of a colour that is neither digit nor desktop.
-    Label1->setCutOut(!Platform::compositorRunning());
+    // smooth edges, and the shape only lets the mouse through between them.
+    // Elsewhere the window is cut to its strokes, and a smoothed edge would keep a
+    // rim of a colour that is neither digit nor desktop.
+    const auto kind = Platform::compositorRunning() ? Platform::ShapeKind::InputOnly
+                                                    : Platform::ShapeKind::Outline;
+    Label1->setCutOut(kind == Platform::ShapeKind::Outline);
     const auto shape = captionShape.update(*Label1, devicePixelRatioF());
     if (!shape)
         return;
     // The whole shape in one request, though only a digit or two changed: each
-    // request has the X server revalidate the windows and the window manager
-    // copy the shape to its frame, which costs more than the rectangles do.
-    shaped = Platform::setWindowShape(this, *shape);
-    if (!shaped) {
+    // outline request has the X server revalidate the windows and the window
+    // manager copy the outline to its frame, which costs more than the rectangles.
+    if (!Platform::setWindowShape(this, kind, *shape)) {
         std::fprintf(stderr, "Zorbel: the display cannot shape windows; the clock stays opaque\n");
         cannotShape = true;
         setAutoFillBackground(true);
         updateShape();
+        return;
     }
+    if (shapedAs && shapedAs != kind) {
+        // A compositor came or went. The old kind of shape goes only now that the
+        // new one holds, and the outline only once the digits are drawn smooth on
+        // a clear ground: the whole window must never show its cut-out face.
+        if (shapedAs == Platform::ShapeKind::Outline)
+            Label1->repaint();
+        Platform::setWindowShape(this, *shapedAs, std::nullopt);
+    }
+    shapedAs = kind;
+}
+
+// Back to the whole window; the next shape is built afresh.
+void TForm1::clearShape()
+{
+    if (shapedAs)
+        Platform::setWindowShape(this, *shapedAs, std::nullopt);
+    shapedAs.reset();
+    captionShape.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "colors.h"
 #include "inifile.h"
+#include "platform.h"
 #include "settingsfile.h"
 #include "timelabel.h"
 #include "windowshape.h"
@@ -99,6 +100,7 @@ private:
     void onTimerFired();
     void scheduleShape();
     void updateShape();
+    void clearShape();
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
@@ -115,7 +117,7 @@ private:
     ClockSource now;
     qint64 shownSecond = 0;
     CaptionShape captionShape; // the see-through window's shape, and what it was built from
-    bool shaped = false;
+    std::optional<Platform::ShapeKind> shapedAs; // the kind of shape the window has, if any
     bool cannotShape = false; // the display said so once: the clock stays opaque
     bool shapeScheduled = false;
     WId hintedWindow = 0; // the native window that has the desktop clock's hints

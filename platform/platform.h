@@ -31,11 +31,16 @@ bool compositorRunning();
 // `context` lives.
 void onCompositorChange(QObject *context, std::function<void()> changed);
 
-// The window's shape, in device pixels (the screen's own, whatever the scale):
-// only pixels inside it are the window's, shown and taking the mouse; the rest
-// belongs to whatever lies beneath. An empty optional: no shape, the whole
-// window. False when the display cannot shape windows.
-bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels);
+// What a window's shape decides. Outline: only the pixels inside it are the
+// window's, shown and taking the mouse; the rest belongs to whatever lies
+// beneath. InputOnly: the window shows all its pixels, for a compositor to blend
+// the see-through ones, and only those inside the shape take the mouse.
+enum class ShapeKind { Outline, InputOnly };
+
+// Sets the window's shape of that kind in device pixels (the screen's own,
+// whatever the scale); an empty optional sets none: the whole window. False
+// when the display cannot shape windows.
+bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion> &devicePixels);
 
 // Whether the system keys a colour out of a window itself (Windows' layered
 // windows): its pixels of exactly that colour are see-through and let the mouse

@@ -64,7 +64,7 @@ constexpr qreal layeredButOpaque = 0.999;
 } // namespace
 
 // Window regions are in device pixels already; the system owns a region once set.
-bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
+bool setWindowShape(QWidget *window, ShapeKind, const std::optional<QRegion> &devicePixels)
 {
     if (!nativeWindows()) {
         window->setMask(devicePixels ? toLogical(*devicePixels, window) : QRegion());

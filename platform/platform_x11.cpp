@@ -96,15 +96,15 @@ bool hasShapeExtension(xcb_connection_t *c)
     return present;
 }
 
-// A region as the window's whole bounding shape, in one request.
-void setBoundingShape(xcb_connection_t *c, xcb_window_t w, const QRegion &region)
+// A region as the window's whole shape of a kind, in one request.
+void setShape(xcb_connection_t *c, xcb_window_t w, xcb_shape_kind_t kind, const QRegion &region)
 {
     QList<xcb_rectangle_t> rects;
     rects.reserve(region.rectCount());
     for (const QRect &r : region)
         rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     // A region's rectangles come banded, rows top to bottom and left to right.
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, w, 0, 0,
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, w, 0, 0,
                          uint32_t(rects.size()), rects.constData());
 }
 
@@ -250,7 +250,7 @@ void onCompositorChange(QObject *context, std::function<void()> changed)
     CompositorWatch::instance().notify(context, std::move(changed));
 }
 
-bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
+bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion> &devicePixels)
 {
     xcb_connection_t *c = x11Connection();
     if (!c) { // Wayland, or no screen at all: Qt's own mask, in its own pixels
@@ -260,10 +260,13 @@ bool setWindowShape(QWidget *window, const std::optional<QRegion> &devicePixels)
     if (!hasShapeExtension(c))
         return false;
     const auto w = xcb_window_t(window->winId());
+    // An input shape costs the X server next to nothing: it neither redraws nor
+    // revalidates the windows, and the window manager's frame keeps its outline.
+    const auto shapeKind = kind == ShapeKind::Outline ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
     if (!devicePixels)
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_NONE);
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, shapeKind, w, 0, 0, XCB_NONE);
     else
-        setBoundingShape(c, w, *devicePixels);
+        setShape(c, w, shapeKind, *devicePixels);
     xcb_flush(c);
     return true;
 }

@@ -59,28 +59,33 @@ digit_point() {
         { read -r dx dy && echo "$((X + dx)) $((Y + dy))"; }
 }
 
+# The pixels between the strokes let the mouse through; a stroke takes it.
+check_clicks() { # check_clicks WHAT (after check_pixels)
+    clock_frame=$(frame_of "$CLOCK_WIN")
+    check "$1: clicks between the strokes reach what lies beneath" \
+        test "$(window_at $((X + 1)) $((Y + 1)))" != "$clock_frame"
+    on_digit=$(digit_point) || fail "no digit pixel found"
+    check "$1: a click on a digit reaches the clock" \
+        test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
+}
+
 for scale in 1 2; do
     export QT_SCALE_FACTOR=$scale
     write_ini transparent=1 velikost=60 Left=20 Top=30 "barva pisma=255"
     start_clock
     sleep 1.2 # past a tick
     check_pixels "scale $scale, no compositor" no
-
-    geometry "$CLOCK_WIN"
-    clock_frame=$(frame_of "$CLOCK_WIN")
-    check "scale $scale: clicks between the strokes reach what lies beneath" \
-        test "$(window_at $((X + 1)) $((Y + 1)))" != "$clock_frame"
-    on_digit=$(digit_point) || fail "no digit pixel found"
-    check "scale $scale: a click on a digit reaches the clock" \
-        test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
+    check_clicks "scale $scale, no compositor"
 
     xcompmgr -c >/dev/null 2>&1 &
     compositor=$!
     sleep 2
     check_pixels "scale $scale, xcompmgr -c started while running" yes
+    check_clicks "scale $scale, xcompmgr -c"
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
     sleep 1.5
     check_pixels "scale $scale, compositor stopped" no
+    check_clicks "scale $scale, compositor stopped"
 
     picom --backend xrender >/dev/null 2>&1 &
     compositor=$!
