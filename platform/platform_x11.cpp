@@ -126,7 +126,7 @@ public:
         return watching ? owned : ownerNow();
     }
 
-    void notify(QObject *context, std::function<void()> changed)
+    void addListener(QObject *context, std::function<void()> changed)
     {
         listeners.emplace_back(context, std::move(changed));
     }
@@ -247,7 +247,7 @@ bool compositorRunning()
 
 void onCompositorChange(QObject *context, std::function<void()> changed)
 {
-    CompositorWatch::instance().notify(context, std::move(changed));
+    CompositorWatch::instance().addListener(context, std::move(changed));
 }
 
 bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion> &devicePixels)
