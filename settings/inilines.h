@@ -41,7 +41,8 @@ struct IniLine
 };
 
 // The whole file parsed into lines, the plain reading of the rules: the scan
-// below must give the same answers, which the store's tests check on any bytes.
+// below must find what a search of these lines finds, which the lookup tests
+// check on any bytes.
 // The lines point into the document's own copy of the bytes (a shared one:
 // nothing is copied).
 struct IniDocument
