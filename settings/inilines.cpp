@@ -2,6 +2,9 @@
 
 #include "windows1250.h"
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -64,6 +67,30 @@ QByteArray encodeText(QStringView text, bool utf8)
     return utf8 ? text.toUtf8() : encodeWindows1250(text);
 }
 
+// A wanted name in the file's encoding, to compare with the names in the file as
+// they stand. Names are short and every read looks for two, so they are encoded
+// on the stack.
+class EncodedName
+{
+public:
+    EncodedName(QStringView text, bool utf8)
+    {
+        if (utf8) {
+            QStringEncoder encoder(QStringEncoder::Utf8);
+            bytes.resize(encoder.requiredSpace(text.size()));
+            bytes.resize(encoder.appendToBuffer(bytes.data(), text) - bytes.data());
+        } else {
+            bytes.resize(text.size());
+            bytes.resize(encodeWindows1250(text, bytes.data()) - bytes.data());
+        }
+    }
+
+    operator QByteArrayView() const { return QByteArrayView(bytes.data(), bytes.size()); }
+
+private:
+    QVarLengthArray<char, 128> bytes;
+};
+
 // Where the line that starts at `start` ends: textEnd is where its line ending
 // (CRLF, LF or CR) starts, end is just past it.
 struct LineBounds
@@ -103,12 +130,6 @@ LineBounds lineBounds(QByteArrayView bytes, qsizetype start)
     return bounds;
 }
 
-bool isHeader(QByteArrayView text)
-{
-    const qsizetype first = firstNonBlank(text);
-    return first < text.size() && text[first] == '[';
-}
-
 // A header's name lies between the '[' and the last ']' on the line, so a name
 // that itself holds ']' still finds its own header again. A '[' line without any
 // ']' is still a header - a hand edit that lost the bracket should not make the
@@ -132,7 +153,7 @@ LineView classify(QByteArrayView text)
 {
     LineView line;
     const qsizetype first = firstNonBlank(text);
-    if (isHeader(text)) {
+    if (first < text.size() && text[first] == '[') {
         line.kind = IniLine::Kind::Header;
         line.name = headerName(text.sliced(first + 1));
     } else if (first == text.size()) {
@@ -150,6 +171,14 @@ LineView classify(QByteArrayView text)
     return line;
 }
 
+// The line that starts at start, classified.
+IniLine lineAt(QByteArrayView bytes, qsizetype start)
+{
+    const LineBounds bounds = lineBounds(bytes, start);
+    const LineView text = classify(bytes.sliced(start, bounds.textEnd - start));
+    return {text.kind, start, bounds.textEnd, bounds.end, text.name, text.value};
+}
+
 // A NUL byte reads as a space (see readText), so it neither ends the text early
 // nor reaches the caller as a control character; a name written back is spelled
 // the same way.
@@ -163,9 +192,10 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Whether a name in the file is the wanted one, compared as bytes: the wanted
-// name is encoded into the file's encoding once, and each name in the file is
-// compared as it stands, undecoded.
+// Whether a name or value in the file reads as the wanted text, compared as
+// bytes: the wanted text is encoded into the file's encoding once, and each name
+// or value in the file is compared as it stands, undecoded. Names match with
+// ASCII letters in any case (anyCase), values exactly.
 //
 // That is the same answer as comparing decoded text. Windows-1250 gives every
 // byte its own character, so bytes are equal exactly when their characters are,
@@ -174,21 +204,28 @@ bool isAsciiLetter(char c)
 // malformed decodes to U+FFFD, which Windows-1250 text never holds. The one
 // exception is a leading BOM, which decoding drops, so a name may begin with one
 // and still match.
-bool isWantedName(QByteArrayView inFile, QByteArrayView wanted, bool utf8)
+bool readsAs(QByteArrayView inFile, QByteArrayView wanted, bool utf8, bool anyCase)
 {
     if (utf8 && inFile.startsWith(utf8Bom))
         inFile = inFile.sliced(utf8Bom.size());
     if (inFile.size() != wanted.size())
         return false;
+    if (inFile == wanted) // the usual answer, from one memory compare
+        return true;
     for (qsizetype i = 0; i < inFile.size(); ++i) {
         const char x = inFile[i] == '\0' ? ' ' : inFile[i]; // as readText reads it
         const char y = wanted[i];
         if (x == y)
             continue;
-        if (!isAsciiLetter(x) || !isAsciiLetter(y) || (x | 0x20) != (y | 0x20))
+        if (!anyCase || !isAsciiLetter(x) || !isAsciiLetter(y) || (x | 0x20) != (y | 0x20))
             return false;
     }
     return true;
+}
+
+bool isWantedName(QByteArrayView inFile, QByteArrayView wanted, bool utf8)
+{
+    return readsAs(inFile, wanted, utf8, true);
 }
 
 bool isNamed(IniLine::Kind kind)
@@ -196,8 +233,7 @@ bool isNamed(IniLine::Kind kind)
     return kind == IniLine::Kind::Entry || kind == IniLine::Kind::BareWord;
 }
 
-// Where the lines of the first section named `wanted` begin (just past its
-// header line), or nothing.
+// The header line of the first section named `wanted`, or nothing.
 //
 // Before that section only headers matter, and every header holds a '[': so
 // rather than walking the lines one by one (most of the file, in the lines of
@@ -209,7 +245,7 @@ bool isNamed(IniLine::Kind kind)
 //
 // Only the first header of the name counts: a later one of the same name is
 // never looked into, by reads or by writes.
-std::optional<qsizetype> sectionBody(QByteArrayView bytes, QByteArrayView wanted, bool utf8)
+std::optional<IniLine> sectionHeader(QByteArrayView bytes, QByteArrayView wanted, bool utf8)
 {
     const char *const data = bytes.data();
     qsizetype pos = bodyStart(bytes); // always the start of a line
@@ -220,11 +256,10 @@ std::optional<qsizetype> sectionBody(QByteArrayView bytes, QByteArrayView wanted
         qsizetype lineStart = bracket - data;
         while (lineStart > pos && data[lineStart - 1] != '\r' && data[lineStart - 1] != '\n')
             --lineStart;
-        const LineBounds bounds = lineBounds(bytes, lineStart);
-        const QByteArrayView text = bytes.sliced(lineStart, bounds.textEnd - lineStart);
-        if (isHeader(text) && isWantedName(classify(text).name, wanted, utf8))
-            return bounds.end;
-        pos = bounds.end;
+        const IniLine line = lineAt(bytes, lineStart);
+        if (line.kind == IniLine::Kind::Header && isWantedName(line.name, wanted, utf8))
+            return line;
+        pos = line.end;
     }
     return std::nullopt;
 }
@@ -237,20 +272,12 @@ IniDocument parseIni(const QByteArray &file)
     doc.bytes = file;
     const QByteArrayView bytes(doc.bytes);
     doc.utf8 = isUtf8(bytes);
-    doc.lines.reserve(bytes.count('\n') + 1); // most files end lines with LF or CRLF
+    // Lines end with LF, CRLF or CR, mostly one of them throughout a file.
+    doc.lines.reserve(std::size_t(std::max(bytes.count('\n'), bytes.count('\r')) + 1));
     qsizetype pos = bodyStart(bytes);
     while (pos < bytes.size()) {
-        const LineBounds bounds = lineBounds(bytes, pos);
-        const LineView text = classify(bytes.sliced(pos, bounds.textEnd - pos));
-        IniLine line;
-        line.kind = text.kind;
-        line.start = pos;
-        line.textEnd = bounds.textEnd;
-        line.end = bounds.end;
-        line.name = text.name;
-        line.value = text.value;
-        doc.lines.append(line);
-        pos = bounds.end;
+        doc.lines.push_back(lineAt(bytes, pos));
+        pos = doc.lines.back().end;
     }
     return doc;
 }
@@ -260,67 +287,56 @@ QString IniDocument::decode(QByteArrayView inFile) const
     return readText(inFile, utf8);
 }
 
-QByteArray IniDocument::spelling(QByteArrayView inFile)
-{
-    return withoutNuls(inFile);
-}
-
-QByteArray IniDocument::encode(QStringView text) const
+QByteArray encodeIniText(QStringView text, bool utf8)
 {
     return encodeText(text, utf8);
 }
 
-std::optional<qsizetype> IniDocument::findSection(QStringView section) const
+QByteArray iniSpelling(QByteArrayView inFile)
 {
-    const QByteArray wanted = encode(section);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == IniLine::Kind::Header && isWantedName(lines[i].name, wanted, utf8))
-            return i;
-    }
-    return std::nullopt;
+    return withoutNuls(inFile);
 }
 
-qsizetype IniDocument::sectionEnd(qsizetype headerIndex) const
+bool iniValueReadsAs(QByteArrayView inFile, QByteArrayView encoded, bool utf8)
 {
-    qsizetype i = headerIndex + 1;
-    while (i < lines.size() && lines[i].kind != IniLine::Kind::Header)
-        ++i;
-    return i;
+    return readsAs(inFile, encoded, utf8, false);
 }
 
-std::optional<qsizetype> IniDocument::findKey(qsizetype headerIndex, QStringView key) const
+IniKeyPlace findIniKey(QByteArrayView bytes, QStringView section, QStringView key)
 {
-    const QByteArray wanted = encode(key);
-    const qsizetype end = sectionEnd(headerIndex);
-    for (qsizetype i = headerIndex + 1; i < end; ++i) {
-        if (isNamed(lines[i].kind) && isWantedName(lines[i].name, wanted, utf8))
-            return i;
+    IniKeyPlace place;
+    place.utf8 = isUtf8(bytes);
+    place.endsWithLine = bytes.size() == bodyStart(bytes) || bytes.endsWith('\r') || bytes.endsWith('\n');
+    place.header = sectionHeader(bytes, EncodedName(section, place.utf8), place.utf8);
+    if (!place.header)
+        return place;
+
+    // The section itself is short: its lines one by one, up to the next header.
+    const EncodedName wantedKey(key, place.utf8);
+    place.last = *place.header;
+    qsizetype pos = place.header->end;
+    while (pos < bytes.size()) {
+        const IniLine line = lineAt(bytes, pos);
+        if (line.kind == IniLine::Kind::Header)
+            break;
+        if (isNamed(line.kind) && isWantedName(line.name, wantedKey, place.utf8)) {
+            place.key = line;
+            break;
+        }
+        if (line.kind != IniLine::Kind::Blank)
+            place.last = line;
+        pos = line.end;
     }
-    return std::nullopt;
+    return place;
 }
 
 std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, QStringView key)
 {
-    const bool utf8 = isUtf8(bytes);
-    const auto body = sectionBody(bytes, encodeText(section, utf8), utf8);
-    if (!body)
+    const IniKeyPlace place = findIniKey(bytes, section, key);
+    // A bare word is the key with no value: it hides any later entry.
+    if (!place.key || place.key->kind != IniLine::Kind::Entry)
         return std::nullopt;
-
-    // The section itself is short: its lines one by one, up to the next header.
-    const QByteArray wantedKey = encodeText(key, utf8);
-    qsizetype pos = *body;
-    while (pos < bytes.size()) {
-        const LineBounds bounds = lineBounds(bytes, pos);
-        const LineView line = classify(bytes.sliced(pos, bounds.textEnd - pos));
-        pos = bounds.end;
-        if (line.kind == IniLine::Kind::Header)
-            return std::nullopt; // the section ended without the key
-        if (isNamed(line.kind) && isWantedName(line.name, wantedKey, utf8)) {
-            // A bare word is the key with no value: it hides any later entry.
-            if (line.kind == IniLine::Kind::BareWord)
-                return std::nullopt;
-            return readText(line.value, utf8);
-        }
-    }
-    return std::nullopt;
+    // A Windows-1250 file's text is Windows-1250 text already.
+    const QString value = readText(place.key->value, place.utf8);
+    return place.utf8 ? asWindows1250Text(value) : value;
 }

@@ -3,67 +3,99 @@
 #include "inilines.h"
 #include "windows1250.h"
 
-#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
 // The longest value a read hands out: a 2048-byte buffer less its closing zero.
 constexpr qsizetype maxReadLength = 2047;
 
-const QByteArray newLine("\r\n");
+constexpr QByteArrayView newLine("\r\n");
 
-QString trimmedBlanks(QString text)
+// A blank once cleaned: line breaks and NULs become spaces.
+bool isBlankOrBreak(QChar c)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (!text.isEmpty() && blank(text.back()))
-        text.chop(1);
-    qsizetype from = 0;
-    while (from < text.size() && blank(text[from]))
-        ++from;
-    return text.remove(0, from); // in place: no copy
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0';
 }
 
-// Section, key and value as the file will hold them: Windows-1250 text with no
-// line breaks or NULs, without surrounding blanks.
+// Text without the blanks around it, as it will be once its line breaks and NULs
+// are spaces.
+QStringView trimmedForLine(QStringView text)
+{
+    while (!text.isEmpty() && isBlankOrBreak(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankOrBreak(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// Section and key as the file will hold them: Windows-1250 text with no line
+// breaks or NULs, without surrounding blanks. Most are so already and come back
+// shared, not copied, for the cost of one table look-up a character.
 QString cleaned(const QString &text)
 {
-    QString result = asWindows1250Text(text);
-    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; };
-    if (std::any_of(result.cbegin(), result.cend(), isBreak)) // else it stays shared
-        std::replace_if(result.begin(), result.end(), isBreak, u' ');
-    return trimmedBlanks(std::move(result));
+    const QStringView view = trimmedForLine(text);
+    const unsigned kinds = windows1250Kinds(view);
+    if (kinds == Windows1250Kind::AllKept)
+        return view.size() == text.size() ? text : view.toString();
+    QString result = asWindows1250Text(view);
+    if (kinds & Windows1250Kind::LineBreak) {
+        for (const char16_t lineBreak : {u'\r', u'\n', u'\0'})
+            result.replace(QChar(lineBreak), u' ');
+    }
+    return result;
 }
 
-QString withoutQuotePair(const QString &text)
+// A value as the file will hold it: cleaned the same way, and in the file's
+// encoding. Values can be thousands of characters long: for a Windows-1250 file
+// this is one pass over them, not one to clean and one to encode.
+QByteArray storedValue(const QString &value, bool utf8)
 {
-    if (text.size() >= 2 && text.front() == text.back()
-        && (text.front() == u'"' || text.front() == u'\'')) {
-        return text.sliced(1, text.size() - 2);
+    const QStringView text = trimmedForLine(value);
+    QByteArray bytes = utf8 ? asWindows1250Text(text).toUtf8() : encodeWindows1250(text);
+    for (const char lineBreak : {'\r', '\n', '\0'})
+        bytes.replace(lineBreak, ' ');
+    return bytes;
+}
+
+// One pair of matching quotes around text dropped: in place, so a read's own
+// string is not copied for it.
+QString withoutQuotePair(QString text)
+{
+    const QStringView view(text); // no detaching to look
+    if (view.size() >= 2 && view.front() == view.back() && (view.front() == u'"' || view.front() == u'\'')) {
+        text.chop(1);
+        text.remove(0, 1);
     }
     return text;
 }
 
-// What a read returns: Windows-1250 text (a UTF-8 file's letters without a
-// Windows-1250 form become '?'), one character per byte, cut to the buffer.
-QString asReadResult(const QString &text)
+// What a read returns of Windows-1250 text: one pair of matching quotes dropped,
+// cut to the buffer.
+QString asReadResult(QString text)
 {
-    return asWindows1250Text(text).left(maxReadLength);
+    text = withoutQuotePair(std::move(text));
+    text.truncate(maxReadLength);
+    return text;
 }
 
-// The file with the bytes from..to replaced by insertion, built in one piece: a
-// write copies the whole file once, not once per part.
-QByteArray spliced(const QByteArray &file, qsizetype from, qsizetype to, QByteArrayView insertion)
+// The file with the bytes from..to replaced by the parts, built in one piece: a
+// write copies the whole file once, and allocates once.
+QByteArray spliced(const QByteArray &file, qsizetype from, qsizetype to,
+                   std::initializer_list<QByteArrayView> parts)
 {
     const QByteArrayView bytes(file);
+    qsizetype size = file.size() - (to - from);
+    for (const QByteArrayView part : parts)
+        size += part.size();
     QByteArray result;
-    result.reserve(file.size() - (to - from) + insertion.size());
-    result.append(bytes.first(from)).append(insertion).append(bytes.sliced(to));
+    result.reserve(size);
+    result.append(bytes.first(from));
+    for (const QByteArrayView part : parts)
+        result.append(part);
+    result.append(bytes.sliced(to));
     return result;
-}
-
-QByteArray entryLine(const QByteArray &name, const IniDocument &doc, const QString &value)
-{
-    return name + '=' + doc.encode(value);
 }
 
 } // namespace
@@ -72,10 +104,10 @@ namespace IniText {
 
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key)
 {
-    const auto value = scanIniValue(file, cleaned(section), cleaned(key));
+    auto value = scanIniValue(file, cleaned(section), cleaned(key));
     if (!value)
         return std::nullopt;
-    return asReadResult(withoutQuotePair(*value));
+    return asReadResult(std::move(*value));
 }
 
 QString readString(const QByteArray &file, const QString &section, const QString &key,
@@ -86,7 +118,10 @@ QString readString(const QByteArray &file, const QString &section, const QString
     qsizetype end = def.size();
     while (end > 0 && def[end - 1] == u' ')
         --end;
-    return asReadResult(withoutQuotePair(def.first(end)));
+    QString text = def; // shared: copied only if something comes off
+    text.truncate(end);
+    text = asWindows1250Text(text);
+    return asReadResult(std::move(text));
 }
 
 std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section,
@@ -94,39 +129,31 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
 {
     const QString cleanSection = cleaned(section);
     const QString cleanKey = cleaned(key);
-    const QString cleanValue = cleaned(value);
-    const IniDocument doc = parseIni(file);
+    const IniKeyPlace place = findIniKey(file, cleanSection, cleanKey);
+    const QByteArray stored = storedValue(value, place.utf8);
 
-    const auto header = doc.findSection(cleanSection);
-    if (!header) {
+    if (!place.header) {
         // A new section goes at the very end, after any blank lines there.
-        QByteArray added;
-        if (!doc.lines.isEmpty() && !doc.lines.back().hasEnding())
-            added += newLine;
-        added += '[' + doc.encode(cleanSection) + ']' + newLine;
-        added += entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
-        return spliced(file, file.size(), file.size(), added);
+        return spliced(file, file.size(), file.size(),
+                       {place.endsWithLine ? QByteArrayView() : newLine, "[",
+                        encodeIniText(cleanSection, place.utf8), "]", newLine,
+                        encodeIniText(cleanKey, place.utf8), "=", stored, newLine});
     }
 
-    if (const auto index = doc.findKey(*header, cleanKey)) {
+    if (const auto &line = place.key) {
         // Replace in place, keeping the file's spelling of the name and the
         // line's own ending.
-        const IniLine &line = doc.lines[*index];
-        if (line.kind == IniLine::Kind::Entry && doc.decode(line.value) == cleanValue)
+        if (line->kind == IniLine::Kind::Entry && iniValueReadsAs(line->value, stored, place.utf8))
             return std::nullopt;
-        return spliced(file, line.start, line.textEnd,
-                       entryLine(IniDocument::spelling(line.name), doc, cleanValue));
+        return spliced(file, line->start, line->textEnd, {iniSpelling(line->name), "=", stored});
     }
 
     // A new key follows the section's last non-blank line, so blank lines that
     // separate it from the next section stay where they are.
-    qsizetype last = doc.sectionEnd(*header) - 1;
-    while (doc.lines[last].kind == IniLine::Kind::Blank)
-        --last;
-    const IniLine &after = doc.lines[last];
-    QByteArray insertion = after.hasEnding() ? QByteArray() : newLine;
-    insertion += entryLine(doc.encode(cleanKey), doc, cleanValue) + newLine;
-    return spliced(file, after.end, after.end, insertion);
+    const IniLine &after = place.last;
+    return spliced(file, after.end, after.end,
+                   {after.hasEnding() ? QByteArrayView() : newLine, encodeIniText(cleanKey, place.utf8),
+                    "=", stored, newLine});
 }
 
 } // namespace IniText

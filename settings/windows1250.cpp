@@ -1,9 +1,10 @@
 #include "windows1250.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
+
+using Kind = Windows1250Kind;
 
 // Unicode for the bytes 0x80..0xFF; the undefined bytes stand for themselves.
 constexpr std::array<char16_t, 128> upperHalf = {
@@ -25,43 +26,80 @@ constexpr std::array<char16_t, 128> upperHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 };
 
-// The same table the other way round, for every UTF-16 unit: its byte, or '?'
-// when Windows-1250 has none. Every character of every name and value the store
-// handles goes through here, many of them on every read, so it is one look-up.
-constexpr std::array<char, 0x10000> byteOf = [] {
-    std::array<char, 0x10000> bytes{};
-    for (std::size_t c = 0; c < bytes.size(); ++c)
-        bytes[c] = c < 0x80 ? char(c) : '?';
+// The same table the other way round, for every UTF-16 unit: its byte ('?' when
+// Windows-1250 has none) and its kinds (see windows1250Kinds). Every character of
+// every name and value the store handles goes through here, many of them on every
+// read, so it is one look-up.
+struct Unit
+{
+    char byte;
+    unsigned char kinds;
+};
+
+constexpr std::array<Unit, 0x10000> units = [] {
+    std::array<Unit, 0x10000> table{};
+    table.fill({'?', Kind::Foreign});
+    for (std::size_t c = 0; c < 0x80; ++c)
+        table[c] = {char(c), Kind::AllKept};
     for (std::size_t i = 0; i < upperHalf.size(); ++i)
-        bytes[upperHalf[i]] = char(0x80 + i);
-    return bytes;
+        table[upperHalf[i]] = {char(0x80 + i), Kind::AllKept};
+    for (const char16_t c : {u'\r', u'\n', u'\0'})
+        table[c].kinds = Kind::LineBreak;
+    for (std::size_t c = 0xD800; c <= 0xDFFF; ++c)
+        table[c].kinds = Kind::Foreign | Kind::Surrogate;
+    return table;
+}();
+
+// Unicode for every byte: decoding is one look-up a byte, with no test.
+constexpr std::array<char16_t, 0x100> charOf = [] {
+    std::array<char16_t, 0x100> chars{};
+    for (std::size_t b = 0; b < chars.size(); ++b)
+        chars[b] = b < 0x80 ? char16_t(b) : upperHalf[b - 0x80];
+    return chars;
 }();
 
 QChar decodeOne(char byte)
 {
-    const auto b = static_cast<unsigned char>(byte);
-    return b < 0x80 ? QChar(b) : QChar(upperHalf[b - 0x80]);
+    return QChar(charOf[static_cast<unsigned char>(byte)]);
 }
 
-// Calls add with the byte of each character of text in turn. A surrogate pair is
-// one character beyond Windows-1250; an unpaired surrogate is no character at
-// all: each becomes one '?'.
-template <typename Add>
-void forEachByte(QStringView text, Add add)
+// Writes map(byte) for the byte of each character of text to out, which has room
+// for text.size() of them; returns the end. A surrogate pair is one character beyond
+// Windows-1250; an unpaired surrogate is no character at all: each becomes one
+// '?'. Text without surrogates, nearly all, takes one look-up a character and no
+// test; only text with them is done again, testing for pairs.
+template <typename Out, typename Map>
+Out *mapBytes(QStringView text, Out *out, Map map)
 {
+    Out *const start = out;
+    unsigned kinds = Kind::AllKept;
+    for (const QChar c : text) {
+        const Unit unit = units[c.unicode()];
+        *out++ = map(unit.byte);
+        kinds |= unit.kinds;
+    }
+    if (!(kinds & Kind::Surrogate))
+        return out;
+    out = start;
     const char16_t *c = text.utf16();
     const char16_t *const end = c + text.size();
     for (; c < end; ++c) {
-        if (QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
-            ++c;
-            add('?');
-        } else {
-            add(byteOf[*c]);
-        }
+        if (QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1]))
+            ++c; // the pair's one '?': the low half's byte, as of any surrogate
+        *out++ = map(units[*c].byte);
     }
+    return out;
 }
 
 } // namespace
+
+unsigned windows1250Kinds(QStringView text)
+{
+    unsigned kinds = Kind::AllKept;
+    for (const QChar c : text)
+        kinds |= units[c.unicode()].kinds;
+    return kinds;
+}
 
 QString decodeWindows1250(QByteArrayView bytes)
 {
@@ -75,19 +113,21 @@ QString decodeWindows1250(QByteArrayView bytes)
 QByteArray encodeWindows1250(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    forEachByte(text, [&](char byte) { *out++ = byte; });
-    bytes.truncate(out - bytes.constData());
+    bytes.truncate(encodeWindows1250(text, bytes.data()) - bytes.constData());
     return bytes;
+}
+
+char *encodeWindows1250(QStringView text, char *out)
+{
+    return mapBytes(text, out, [](char byte) { return byte; });
 }
 
 // The trip to bytes and back in one pass.
 QString asWindows1250Text(QStringView text)
 {
     QString result(text.size(), Qt::Uninitialized);
-    QChar *out = result.data();
-    forEachByte(text, [&](char byte) { *out++ = decodeOne(byte); });
-    result.truncate(out - result.constData());
+    const QChar *end = mapBytes(text, result.data(), [](char byte) { return decodeOne(byte); });
+    result.truncate(end - result.constData());
     return result;
 }
 
@@ -95,8 +135,5 @@ QString asWindows1250Text(const QString &text)
 {
     // Most text the store sees is Windows-1250 text already: hand back the same
     // string, with no copy.
-    const bool kept = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return !c.isSurrogate() && (byteOf[c.unicode()] != '?' || c == u'?');
-    });
-    return kept ? text : asWindows1250Text(QStringView(text));
+    return windows1250Kinds(text) & Kind::Foreign ? asWindows1250Text(QStringView(text)) : text;
 }

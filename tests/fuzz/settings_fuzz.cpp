@@ -36,12 +36,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,7 +71,9 @@ public:
         return end > 0 ? data[--end] : 0;
     }
     unsigned upTo(unsigned n) { return byte() % (n + 1); }
-    QByteArray rest() const { return QByteArray(reinterpret_cast<const char *>(data), qsizetype(end)); }
+    // The input's own bytes, not a copy: libFuzzer hands each run a buffer of
+    // exactly the input's size, so a read past the file's end is still caught.
+    QByteArray rest() const { return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(end)); }
 
 private:
     const uint8_t *data;
@@ -81,35 +86,30 @@ private:
 // character; an unpaired surrogate is none).
 struct Letter
 {
-    QString raw;
-    QString as1250;
+    std::u16string_view raw;
+    char16_t as1250;
     char byte;
 };
 
-const QList<Letter> &letters()
-{
-    static const QList<Letter> all = {
-        {u" "_s, u" "_s, ' '}, {u"\t"_s, u"\t"_s, '\t'}, {u"\r"_s, u"\r"_s, '\r'}, {u"\n"_s, u"\n"_s, '\n'},
-        {QString(QChar(0)), QString(QChar(0)), '\0'},
-        {u"a"_s, u"a"_s, 'a'}, {u"A"_s, u"A"_s, 'A'}, {u"b"_s, u"b"_s, 'b'}, {u"Z"_s, u"Z"_s, 'Z'},
-        {u"i"_s, u"i"_s, 'i'}, {u"I"_s, u"I"_s, 'I'}, {u"0"_s, u"0"_s, '0'}, {u"?"_s, u"?"_s, '?'},
-        {u"="_s, u"="_s, '='}, {u"["_s, u"["_s, '['}, {u"]"_s, u"]"_s, ']'}, {u";"_s, u";"_s, ';'},
-        {u"\""_s, u"\""_s, '"'}, {u"'"_s, u"'"_s, '\''}, {u"#"_s, u"#"_s, '#'},
-        {u"ř"_s, u"ř"_s, '\xF8'}, {u"Ř"_s, u"Ř"_s, '\xD8'}, {u"Š"_s, u"Š"_s, '\x8A'}, {u"é"_s, u"é"_s, '\xE9'},
-        {u"€"_s, u"€"_s, '\x80'}, {u"…"_s, u"…"_s, '\x85'}, {u"\u00A0"_s, u"\u00A0"_s, '\xA0'},
-        {u"\u0081"_s, u"\u0081"_s, '\x81'}, // a byte Windows-1250 leaves undefined
-        {u"è"_s, u"?"_s, '?'}, {u"ı"_s, u"?"_s, '?'}, {u"ℵ"_s, u"?"_s, '?'}, {u"\u0085"_s, u"?"_s, '?'},
-        {u"😀"_s, u"?"_s, '?'}, {QString(QChar(0xD800)), u"?"_s, '?'},
-    };
-    return all;
-}
+constexpr Letter letters[] = {
+    {u" ", u' ', ' '}, {u"\t", u'\t', '\t'}, {u"\r", u'\r', '\r'}, {u"\n", u'\n', '\n'},
+    {std::u16string_view(u"\0", 1), u'\0', '\0'},
+    {u"a", u'a', 'a'}, {u"A", u'A', 'A'}, {u"b", u'b', 'b'}, {u"Z", u'Z', 'Z'},
+    {u"i", u'i', 'i'}, {u"I", u'I', 'I'}, {u"0", u'0', '0'}, {u"?", u'?', '?'},
+    {u"=", u'=', '='}, {u"[", u'[', '['}, {u"]", u']', ']'}, {u";", u';', ';'},
+    {u"\"", u'"', '"'}, {u"'", u'\'', '\''}, {u"#", u'#', '#'},
+    {u"ř", u'ř', '\xF8'}, {u"Ř", u'Ř', '\xD8'}, {u"Š", u'Š', '\x8A'}, {u"é", u'é', '\xE9'},
+    {u"€", u'€', '\x80'}, {u"…", u'…', '\x85'}, {u"\u00A0", u'\u00A0', '\xA0'},
+    {u"\u0081", u'\u0081', '\x81'}, // a byte Windows-1250 leaves undefined
+    {u"è", u'?', '?'}, {u"ı", u'?', '?'}, {u"ℵ", u'?', '?'}, {u"\u0085", u'?', '?'},
+    {u"😀", u'?', '?'}, {u"\xD800", u'?', '?'},
+};
 
 // A name or value as the caller passes it and as the store keeps it.
 struct Text
 {
     QString raw;
-    QString as1250;    // what a Windows-1250 program would hold
-    QString cleaned;   // as the file stores it: no line breaks or NULs, no outer blanks
+    QString cleaned;   // as the file stores it: Windows-1250 text, line breaks and NULs as spaces, no outer blanks
     QByteArray stored; // cleaned, in the bytes of a Windows-1250 file
 };
 
@@ -123,92 +123,92 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-template <typename String>
-String trimBlanks(const String &text)
+template <typename View>
+View trimBlanks(View text)
 {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.sliced(from, to - from);
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
 }
 
-QString breaksToSpaces(QString text)
+bool isBreak(char16_t c)
 {
-    for (QChar &c : text) {
-        if (c == u'\r' || c == u'\n' || c == QChar(0))
-            c = u' ';
+    return c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+// The blanks around a Text's cleaned and stored forms dropped, in place: both are
+// one character per letter, so they lose the same ones.
+Text trimmed(Text text)
+{
+    const QStringView kept = trimBlanks(QStringView(text.cleaned));
+    const qsizetype from = kept.data() - QStringView(text.cleaned).data();
+    const qsizetype to = from + kept.size();
+    text.cleaned.truncate(to);
+    text.cleaned.remove(0, from);
+    if (!text.stored.isEmpty()) {
+        text.stored.truncate(to);
+        text.stored.remove(0, from);
     }
     return text;
 }
 
-QByteArray breaksToSpaces(QByteArray bytes)
+// A name or value as generated: line breaks already spaces in cleaned and stored,
+// but not yet trimmed. as1250, when asked for, gets the text as a Windows-1250
+// program would hold it, line breaks and all.
+Text spelled(Input &in, unsigned maxLetters, bool mayBeLong = false, QString *as1250 = nullptr)
 {
-    for (char &c : bytes) {
-        if (c == '\r' || c == '\n' || c == '\0')
-            c = ' ';
-    }
-    return bytes;
-}
-
-// A name or value as generated, before any cleaning.
-struct Spelling
-{
-    QString raw;
-    QString as1250;
-    QByteArray bytes;
-
-    Text text() const { return {raw, as1250, trimBlanks(breaksToSpaces(as1250)), trimBlanks(breaksToSpaces(bytes))}; }
-};
-
-Spelling spelled(Input &in, unsigned maxLetters, bool mayBeLong = false)
-{
-    Spelling s;
+    Text s;
     const unsigned count = in.upTo(maxLetters);
     s.raw.reserve(2 * count);
-    s.as1250.reserve(count);
-    s.bytes.reserve(count);
+    s.cleaned.reserve(count);
+    s.stored.reserve(count);
+    if (as1250)
+        as1250->reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        const Letter &l = letters()[in.byte() % letters().size()];
-        s.raw += l.raw;
-        s.as1250 += l.as1250;
-        s.bytes += l.byte;
+        const Letter &l = letters[in.byte() % std::size(letters)];
+        s.raw.append(QStringView(l.raw));
+        const bool lineBreak = isBreak(l.as1250); // then its byte is the same break
+        s.cleaned.append(lineBreak ? u' ' : QChar(l.as1250));
+        s.stored.append(lineBreak ? ' ' : l.byte);
+        if (as1250)
+            as1250->append(QChar(l.as1250));
     }
     // Now and then (it costs as much as many short ones) a value around the
     // 2047-character read limit.
     if (mayBeLong && count > 0 && in.upTo(31) == 31) {
         const qsizetype length = 2000 + in.upTo(100);
-        const qsizetype copies = (length + s.bytes.size() - 1) / s.bytes.size();
-        s = {s.raw.repeated(copies), s.as1250.repeated(copies), s.bytes.repeated(copies)};
+        const qsizetype copies = (length + count - 1) / count;
+        s = {s.raw.repeated(copies), s.cleaned.repeated(copies), s.stored.repeated(copies)};
+        if (as1250)
+            *as1250 = as1250->repeated(copies);
     }
     return s;
 }
 
-Text generated(Input &in, unsigned maxLetters, bool mayBeLong = false)
+Text generated(Input &in, unsigned maxLetters, bool mayBeLong = false, QString *as1250 = nullptr)
 {
-    return spelled(in, maxLetters, mayBeLong).text();
+    return trimmed(spelled(in, maxLetters, mayBeLong, as1250));
 }
 
-bool usableKey(const Text &key)
+bool usableKey(QStringView cleaned)
 {
-    return !key.cleaned.contains(u'=') && !key.cleaned.startsWith(u';') && !key.cleaned.startsWith(u'[');
+    return !cleaned.contains(u'=') && !cleaned.startsWith(u';') && !cleaned.startsWith(u'[');
 }
 
 Text generatedKey(Input &in)
 {
-    Spelling key = spelled(in, 8);
-    if (!usableKey(key.text())) {
-        key.raw.replace(u'=', u'-');
-        key.as1250.replace(u'=', u'-');
-        key.bytes.replace('=', '-');
-        key = {u'k' + key.raw, u'k' + key.as1250, 'k' + key.bytes};
+    Text key = spelled(in, 8);
+    if (!usableKey(trimBlanks(QStringView(key.cleaned)))) {
+        key.raw.replace(u'=', u'-').prepend(u'k');
+        key.cleaned.replace(u'=', u'-').prepend(u'k');
+        key.stored.replace('=', '-').prepend('k');
     }
-    return key.text();
+    return trimmed(std::move(key));
 }
 
-QString withoutQuotePair(const QString &text)
+QStringView withoutQuotePair(QStringView text)
 {
     if (text.size() >= 2 && text.front() == text.back() && (text.front() == u'"' || text.front() == u'\''))
         return text.sliced(1, text.size() - 2);
@@ -216,19 +216,19 @@ QString withoutQuotePair(const QString &text)
 }
 
 // What a read of a stored value gives.
-QString readBack(const Text &value)
+QStringView readBack(const Text &value)
 {
     return withoutQuotePair(value.cleaned).left(maxRead);
 }
 
-// What a read of a missing key gives for this default: trailing spaces (only
-// spaces) and one pair of matching quotes go, nothing else is cleaned.
-QString defaultRead(const Text &def)
+// What a read of a missing key gives for this default, as a Windows-1250 program
+// holds it: trailing spaces (only spaces) and one pair of matching quotes go,
+// nothing else is cleaned.
+QStringView defaultRead(QStringView as1250)
 {
-    QString text = def.as1250;
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return withoutQuotePair(text).left(maxRead);
+    while (as1250.endsWith(u' '))
+        as1250.chop(1);
+    return withoutQuotePair(as1250).left(maxRead);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,9 +265,11 @@ unsigned char folded(char c)
 // Names in the same encoding, ordered so that matching names are equal.
 int compareNames(QByteArrayView a, QByteArrayView b)
 {
+    if (a.data() == b.data() && a.size() == b.size()) // a section's entries share its name
+        return 0;
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        if (const int d = int(folded(a[i])) - int(folded(b[i])))
+        if (const int d = int(folded(a.data()[i])) - int(folded(b.data()[i])))
             return d;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -287,12 +289,20 @@ struct Entry
     QByteArrayView key;
     QByteArrayView value; // trimmed, quotes and NULs (which read as spaces) still in
     bool bare = false;
+    qsizetype line = 0; // its place in the file: of a name, the first counts
 };
 
 int compareEntries(const Entry &a, const Entry &b)
 {
     const int bySection = compareNames(a.section, b.section);
     return bySection ? bySection : compareNames(a.key, b.key);
+}
+
+// The order of a model: by name, and of one name the first in the file first.
+bool inModelOrder(const Entry &a, const Entry &b)
+{
+    const int byName = compareEntries(a, b);
+    return byName ? byName < 0 : a.line < b.line;
 }
 
 struct Named
@@ -308,7 +318,7 @@ struct Model
     QByteArray file; // a shared copy, which the views below point into
     bool utf8 = false;
     std::vector<Entry> entries;
-    std::vector<Named> named;  // the first few keys in the file, shadowed ones too
+    QVarLengthArray<Named, 8> named; // the first few keys in the file, shadowed ones too
     QList<QByteArray> decoded; // names of a UTF-8 file as they compare, when not plain ASCII
 
     // A name of a UTF-8 file compares as the UTF-8 decoder reads it, which drops a
@@ -324,7 +334,7 @@ struct Model
 
     const Entry *find(QByteArrayView section, QByteArrayView key) const
     {
-        const Entry wanted{section, key, {}, false};
+        const Entry wanted{section, key, {}, false, 0};
         const auto it = std::lower_bound(entries.begin(), entries.end(), wanted,
                                          [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; });
         return it != entries.end() && compareEntries(*it, wanted) == 0 ? &*it : nullptr;
@@ -349,18 +359,20 @@ Model modelOf(const QByteArray &bytes)
     const QByteArrayView file(model.file);
     model.utf8 = file.startsWith("\xEF\xBB\xBF");
 
-    // Each line as it stands; then only what a read can reach.
+    // Each line as it stands; then only what a read can reach. The lists for that
+    // are kept from run to run (cleared, their room kept): under ASan an
+    // allocation costs more than parsing a short file.
     struct Header
     {
         QByteArrayView name;
-        qsizetype index;
+        bool reachable = false;
     };
-    std::vector<Header> headers;
-    std::vector<std::pair<qsizetype, Entry>> keys; // with the index of their header, -1 before any
-    const std::size_t mostLines = std::size_t(file.count('\n') + file.count('\r') + 1);
-    headers.reserve(mostLines);
-    keys.reserve(mostLines);
-    model.entries.reserve(mostLines);
+    static std::vector<Header> headers;
+    static std::vector<std::pair<qsizetype, Entry>> keys; // with the index of their header, -1 before any
+    static std::vector<qsizetype> byName;                 // indexes of headers
+    headers.clear();
+    keys.clear();
+    model.entries.reserve(std::size_t(file.count('\n') + file.count('\r') + 1));
     // The next CR and the next LF, each looked up again only once passed.
     qsizetype cr = -1;
     qsizetype lf = -1;
@@ -381,7 +393,7 @@ Model modelOf(const QByteArray &bytes)
             const QByteArrayView inside = text.sliced(1);
             const qsizetype close = inside.lastIndexOf(']');
             const QByteArrayView name = trimmedIn(close < 0 ? inside : inside.first(close));
-            headers.push_back({model.comparable(name), qsizetype(headers.size())});
+            headers.push_back({model.comparable(name)});
         } else if (!text.isEmpty() && !text.startsWith(';')) {
             const qsizetype eq = text.indexOf('=');
             Entry entry;
@@ -390,6 +402,7 @@ Model modelOf(const QByteArray &bytes)
             entry.key = model.comparable(name);
             if (!entry.bare)
                 entry.value = trimmedIn(text.sliced(eq + 1));
+            entry.line = qsizetype(keys.size());
             keys.push_back({qsizetype(headers.size()) - 1, entry});
             if (model.named.size() < 8)
                 model.named.push_back({headers.empty() ? QByteArrayView() : headers.back().name, name});
@@ -400,22 +413,25 @@ Model modelOf(const QByteArray &bytes)
     }
 
     // Only the first section of a name counts.
-    std::vector<bool> reachable(headers.size(), false);
-    std::vector<Header> byName = headers;
-    std::stable_sort(byName.begin(), byName.end(),
-                     [](const Header &a, const Header &b) { return compareNames(a.name, b.name) < 0; });
-    for (std::size_t i = 0; i < byName.size(); ++i)
-        reachable[byName[i].index] = i == 0 || compareNames(byName[i - 1].name, byName[i].name) != 0;
+    byName.resize(headers.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(), [](qsizetype a, qsizetype b) {
+        const int order = compareNames(headers[a].name, headers[b].name);
+        return order ? order < 0 : a < b;
+    });
+    for (std::size_t i = 0; i < byName.size(); ++i) {
+        headers[byName[i]].reachable =
+            i == 0 || compareNames(headers[byName[i - 1]].name, headers[byName[i]].name) != 0;
+    }
 
     // In it, only the first entry or bare word of a name.
     for (auto &[header, entry] : keys) {
-        if (header >= 0 && reachable[header]) {
+        if (header >= 0 && headers[header].reachable) {
             entry.section = headers[header].name;
             model.entries.push_back(entry);
         }
     }
-    std::stable_sort(model.entries.begin(), model.entries.end(),
-                     [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; });
+    std::sort(model.entries.begin(), model.entries.end(), inModelOrder);
     model.entries.erase(std::unique(model.entries.begin(), model.entries.end(),
                                     [](const Entry &a, const Entry &b) { return compareEntries(a, b) == 0; }),
                         model.entries.end());
@@ -427,7 +443,9 @@ Text fromFile(QByteArrayView name, bool utf8)
 {
     QByteArray bytes = name.toByteArray().replace('\0', ' ');
     const QString text = utf8 ? asWindows1250Text(QString::fromUtf8(bytes)) : decodeWindows1250(bytes);
-    return Spelling{text, text, utf8 ? QByteArray() : bytes}.text();
+    // A name in the file holds no line break, and its NULs are spaces now: what
+    // is left to clean is blanks that decoding a BOM may leave around it.
+    return trimmed({text, text, utf8 ? QByteArray() : std::move(bytes)});
 }
 
 // A cleaned name or value as the file holds it.
@@ -439,8 +457,12 @@ QByteArray inFile(const Text &text, bool utf8)
 // A value of the file as characters: what a read starts from.
 QString decoded(const Model &model, QByteArrayView value)
 {
-    const QByteArray bytes = value.toByteArray().replace('\0', ' ');
-    return model.utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+    QByteArray spaced; // NULs read as spaces; most values have none, and need no copy
+    if (value.contains('\0')) {
+        spaced = value.toByteArray().replace('\0', ' ');
+        value = spaced;
+    }
+    return model.utf8 ? QString::fromUtf8(value) : decodeWindows1250(value);
 }
 
 // What a read of (section, key) gives by the rules: the value decoded, one pair of
@@ -450,7 +472,9 @@ std::optional<QString> expectedRead(const Model &model, const Text &section, con
     const Entry *entry = model.find(inFile(section, model.utf8), inFile(key, model.utf8));
     if (!entry || entry->bare)
         return std::nullopt;
-    return asWindows1250Text(withoutQuotePair(decoded(model, entry->value))).left(maxRead);
+    QString read = asWindows1250Text(withoutQuotePair(decoded(model, entry->value)));
+    read.truncate(maxRead);
+    return read;
 }
 
 struct Probe
@@ -492,16 +516,17 @@ std::optional<QString> checkedLookup(const QByteArray &file, const Probe &p)
 // A read of one (section, key) through the store against the model of the same
 // bytes. readString is lookup with the default for a missing key, so one call
 // checks both, with one scan of the file.
-void checkRead(const QByteArray &file, const Model &model, const Probe &p, const Text &def)
+void checkRead(const QByteArray &file, const Model &model, const Probe &p, const QString &def,
+               QStringView defaultExpected)
 {
-    const QString read = IniText::readString(file, p.section.raw, p.key.raw, def.raw);
+    const QString read = IniText::readString(file, p.section.raw, p.key.raw, def);
     if (read.size() > maxRead)
         violated("a read returns at most 2047 characters", describe(p) + u"\nread "_s + read);
     const std::optional<QString> stored = expectedRead(model, p.section, p.key);
-    const QString expected = stored ? *stored : defaultRead(def);
+    const QStringView expected = stored ? QStringView(*stored) : defaultExpected;
     if (read != expected) {
         violated("a read gives what the file holds, or the default when it holds nothing",
-                 describe(p) + u"\nread ["_s + read + u"]\nexpected ["_s + expected + u"]\nfile holds "_s
+                 describe(p) + u"\nread ["_s + read + u"]\nexpected ["_s + expected.toString() + u"]\nfile holds "_s
                      + show(stored));
     }
 }
@@ -543,15 +568,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         Text section, key, value;
     };
-    QList<Write> ops;
-    QList<Probe> probes;
-    ops.reserve(writes);
-    probes.reserve(5);
+    QVarLengthArray<Write, 3> ops;
+    QVarLengthArray<Probe, 5> probes;
     for (unsigned i = 0; i < writes; ++i)
         ops.append({generated(in, 8), generatedKey(in), generated(in, 40, true)});
     // A name of no entry, most likely; the file's own names follow.
     probes.append({generated(in, 6), generatedKey(in)});
-    const Text def = generated(in, 12, true);
+    QString defAs1250;
+    const QString def = generated(in, 12, true, &defAs1250).raw;
+    const QStringView defRead = defaultRead(defAs1250);
     const unsigned pick = in.byte();
     QByteArray file = in.rest();
     Model model = modelOf(file);
@@ -568,21 +593,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 ops[i].section = fromFile(model.named[(pick + i) % n].section, model.utf8);
             if (pick & (0x10u << i)) {
                 const Text key = fromFile(model.named[(pick / 3 + i) % n].key, model.utf8);
-                if (usableKey(key))
+                if (usableKey(key.cleaned))
                     ops[i].key = key;
             }
         }
     }
 
     for (const Probe &p : std::as_const(probes))
-        checkRead(file, model, p, def);
+        checkRead(file, model, p, def, defRead);
 
     for (qsizetype i = 0; i < ops.size(); ++i) {
         const Write &w = ops[i];
         const Probe written{w.section, w.key};
         const std::optional<QByteArray> changed = IniText::applyWrite(file, w.section.raw, w.key.raw, w.value.raw);
         const QByteArray after = changed ? *changed : file;
-        const Model next = modelOf(after);
+        Model next = modelOf(after);
 
         // The file holds the value as written, by the rules, and the store reads it so.
         const QByteArray section = inFile(w.section, next.utf8);
@@ -597,10 +622,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                          + show(stored) + u"\nexpected ["_s + percent(value) + u']');
         }
         const std::optional<QString> read = checkedLookup(after, written);
-        if (read != readBack(w.value)) {
+        if (!read || *read != readBack(w.value)) {
             violated("a written value reads back as written",
                      describe(written) + u"\nvalue ["_s + w.value.raw + u"]\nread "_s + show(read)
-                         + u"\nexpected ["_s + readBack(w.value) + u']');
+                         + u"\nexpected ["_s + readBack(w.value).toString() + u']');
         }
 
         checkOthersUnchanged(model, next, *stored, written);
@@ -613,9 +638,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
 
         file = after;
-        model = next;
+        model = std::move(next);
     }
     // One more key of the changed file read through the store.
-    checkRead(file, model, probes[pick % probes.size()], def);
+    checkRead(file, model, probes[pick % probes.size()], def, defRead);
     return 0;
 }

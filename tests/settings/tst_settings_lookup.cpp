@@ -88,7 +88,7 @@ QString asStored(const QString &text)
 Found lookupByParsing(const QByteArray &file, const QString &section, const QString &key)
 {
     const IniDocument doc = parseIni(file);
-    qsizetype i = 0;
+    std::size_t i = 0;
     while (i < doc.lines.size()
            && !(doc.lines[i].kind == IniLine::Kind::Header && sameName(doc.decode(doc.lines[i].name), asStored(section))))
         ++i;

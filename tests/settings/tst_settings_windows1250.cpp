@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("Latin-1 only") << u"\u00E6\u00F1"_s << QByteArray("??");
         QTest::newRow("Greek and CJK") << u"aΩ用b"_s << QByteArray("a??b");
         QTest::newRow("surrogate pair is one character") << u"x😀y"_s << QByteArray("x?y");
+        QTest::newRow("unpaired surrogates are one each")
+            << u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00) + QChar(0xD800) << QByteArray("a?b??");
     }
 
     void charactersWithoutAFormBecomeQuestionMarks()
@@ -54,6 +56,26 @@ private slots:
         QFETCH(QByteArray, bytes);
         QCOMPARE(encodeWindows1250(text), bytes);
         QCOMPARE(asWindows1250Text(text), QString::fromLatin1(bytes));
+    }
+
+    // The kinds the store tests whole names and values by, against the encoding
+    // itself: a character is foreign exactly when it does not survive the trip
+    // to bytes and back.
+    void kindsOfEveryUnit()
+    {
+        for (char32_t code = 0; code <= 0xFFFF; ++code) {
+            const QString unit{QChar(char16_t(code))};
+            const unsigned kinds = windows1250Kinds(unit);
+            const bool foreign = decodeWindows1250(encodeWindows1250(unit)) != unit;
+            const bool lineBreak = code == u'\r' || code == u'\n' || code == 0;
+            const QByteArray where = QByteArray::number(code, 16);
+            QVERIFY2(bool(kinds & Windows1250Kind::Foreign) == foreign, where);
+            QVERIFY2(bool(kinds & Windows1250Kind::LineBreak) == lineBreak, where);
+            QVERIFY2(bool(kinds & Windows1250Kind::Surrogate) == unit.front().isSurrogate(), where);
+        }
+        QCOMPARE(windows1250Kinds(u"a\rb😀ě"), unsigned(Windows1250Kind::LineBreak | Windows1250Kind::Foreign
+                                                        | Windows1250Kind::Surrogate));
+        QCOMPARE(windows1250Kinds(u"Čau, světe"), unsigned(Windows1250Kind::AllKept));
     }
 };
 
