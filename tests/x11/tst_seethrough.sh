@@ -13,6 +13,7 @@ command -v xcompmgr >/dev/null && command -v picom >/dev/null || { echo "no xcom
 # own background as it likes.
 convert -size 900x650 xc:'#2080c0' "$work/desktop.png"
 display -geometry +40+60 "$work/desktop.png" &
+desktop_viewer=$!
 for _ in $(seq 100); do xdotool search --onlyvisible --class display >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Prints the colours (with their counts) of a screen region that are not on the
@@ -49,13 +50,15 @@ check_pixels() { # check_pixels WHAT MIXES_ALLOWED
 }
 
 # A screen point well inside a stroke of the digits: the middle of the first
-# run of ten digit-coloured pixels in a row, from the last screenshot.
+# run of eight digit-coloured pixels in a row, from the last screenshot. It is
+# looked for in the first quarter of the window, the hour's first digit: a
+# seconds digit may change shape at the next tick, before the mouse gets there.
 digit_point() {
-    convert "$shot" -crop "${W}x${H}+$X+$Y" +repage -depth 8 txt:- |
+    convert "$shot" -crop "$((W / 4))x${H}+$X+$Y" +repage -depth 8 txt:- |
         awk -F'[,: ]+' -v want="($digits)" '
             !index($0, want) { run = 0; next }
             { if ($2 != row || $1 != last + 1) { run = 0; row = $2 } last = $1; run++ }
-            run == 10 { print $1 - 5, $2; exit }' |
+            run == 8 { print $1 - 4, $2; exit }' |
         { read -r dx dy && echo "$((X + dx)) $((Y + dy))"; }
 }
 
@@ -101,3 +104,4 @@ for scale in 1 2; do
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
     stop_clock
 done
+kill "$desktop_viewer"
