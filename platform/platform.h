@@ -18,8 +18,9 @@ namespace Platform {
 // Keeps the window off the taskbar and pager and shows it on every workspace, as
 // a desktop clock belongs to the whole desktop, and asks compositors that honour
 // it (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop
-// between the digits. Call it before the window is mapped and again whenever
-// the native window is re-created; Qt::Tool alone does none of this on X11.
+// between the digits (and rids it of the one xcompmgr makes before the map).
+// Call it before the window is mapped and again whenever the native window is
+// re-created; Qt::Tool alone does none of this on X11.
 void applyDesktopClockHints(QWidget *window);
 
 // Whether a compositing manager draws the desktop, so a window's pixels can be

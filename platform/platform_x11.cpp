@@ -198,6 +198,79 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listeners;
 };
 
+// xcompmgr makes a window's drop shadow when the window manager first sizes the
+// window's frame, before the map tells it that the frame has an alpha channel,
+// which it draws no shadow for; and it keeps that shadow until the frame's size
+// changes. A see-through clock started under it would sit on a dark box. So a
+// window mapped while a compositor runs changes its size by a step and back,
+// once: the window manager handles the request after it has mapped the frame.
+class ShadowReset : public QAbstractNativeEventFilter
+{
+public:
+    static void afterMap(xcb_connection_t *c, xcb_window_t w)
+    {
+        static ShadowReset reset;
+        if (reset.waiting.empty())
+            qApp->installNativeEventFilter(&reset);
+        reset.c = c;
+        if (std::find(reset.waiting.begin(), reset.waiting.end(), w) == reset.waiting.end())
+            reset.waiting.push_back(w);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY)
+            return false;
+        const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
+        if (std::erase(waiting, w) == 0)
+            return false;
+        if (waiting.empty())
+            qApp->removeNativeEventFilter(this);
+        if (CompositorWatch::instance().running())
+            nudgeSize(w);
+        return false; // Qt follows the map for itself
+    }
+
+private:
+    void nudgeSize(xcb_window_t w)
+    {
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!geometry)
+            return;
+        const uint32_t mask = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        const uint32_t wider[] = {geometry->width + widthIncrement(w), geometry->height};
+        const uint32_t same[] = {geometry->width, geometry->height};
+        free(geometry);
+        xcb_configure_window(c, w, mask, wider);
+        xcb_configure_window(c, w, mask, same);
+        xcb_flush(c);
+    }
+
+    // The step the window manager sizes the window in: Qt asks for steps of the
+    // scale factor, so that the window keeps a whole number of its own pixels.
+    uint32_t widthIncrement(xcb_window_t w)
+    {
+        constexpr uint32_t resizeIncrementGiven = 1 << 6; // PResizeInc
+        constexpr int flags = 0, widthInc = 9;
+        auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+        uint32_t step = 1;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 * (widthInc + 1)) {
+            const auto *hints = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            if ((hints[flags] & resizeIncrementGiven) && hints[widthInc] > 0)
+                step = hints[widthInc];
+        }
+        free(reply);
+        return step;
+    }
+
+    xcb_connection_t *c = nullptr;
+    std::vector<xcb_window_t> waiting;
+};
+
 QRegion toLogical(const QRegion &devicePixels, const QWidget *window)
 {
     const qreal ratio = window->devicePixelRatioF();
@@ -236,6 +309,7 @@ void applyDesktopClockHints(QWidget *window)
                             &noShadow);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                             &allDesktops);
+        ShadowReset::afterMap(c, w);
     }
     xcb_flush(c);
 }

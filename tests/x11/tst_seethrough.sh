@@ -3,7 +3,8 @@
 # pixel of its rectangle is the desktop, a digit, or (where a compositor blends
 # the digits' edges) a mix of the two: never the window's own colour, never
 # black, never a shadow. Between the strokes the mouse reaches what lies beneath.
-# With a compositor, without one, switching while the clock runs, and at scale 2.
+# With a compositor, without one, switching while the clock runs, a compositor
+# that was there before the clock, and at scale 2.
 . "$(dirname "$0")/lib.sh"
 
 desktop="32,128,192"
@@ -103,5 +104,17 @@ for scale in 1 2; do
     check_pixels "scale $scale, picom with shadows, but not for windows that ask for none" yes
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
     stop_clock
+
+    # A compositor that was there first sees the window manager size the clock's
+    # frame before it knows the frame has an alpha channel.
+    xcompmgr -c >/dev/null 2>&1 &
+    compositor=$!
+    sleep 1
+    start_clock
+    sleep 1.2
+    check_pixels "scale $scale, xcompmgr -c running before the clock" yes
+    check_clicks "scale $scale, xcompmgr -c running before the clock"
+    stop_clock
+    kill "$compositor"; wait "$compositor" 2>/dev/null || true
 done
 kill "$desktop_viewer"
