@@ -217,10 +217,7 @@ class ShadowReset : public QAbstractNativeEventFilter
 public:
     static void afterMap(xcb_connection_t *c, xcb_window_t w)
     {
-        static ShadowReset reset;
-        if (reset.waiting.empty())
-            qApp->installNativeEventFilter(&reset);
-        reset.c = c;
+        static ShadowReset reset(c);
         if (std::find(reset.waiting.begin(), reset.waiting.end(), w) == reset.waiting.end())
             reset.waiting.push_back(w);
     }
@@ -235,14 +232,14 @@ public:
         const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
         if (std::erase(waiting, w) == 0)
             return false;
-        if (waiting.empty())
-            qApp->removeNativeEventFilter(this);
         if (CompositorWatch::instance().running())
             nudgeSize(w);
         return false; // Qt follows the map for itself
     }
 
 private:
+    explicit ShadowReset(xcb_connection_t *c) : c(c) { qApp->installNativeEventFilter(this); }
+
     void nudgeSize(xcb_window_t w)
     {
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
@@ -275,7 +272,7 @@ private:
         return step;
     }
 
-    xcb_connection_t *c = nullptr;
+    xcb_connection_t *c;
     std::vector<xcb_window_t> waiting;
 };
 
