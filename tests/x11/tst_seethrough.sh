@@ -117,4 +117,4 @@ for scale in 1 2; do
     stop_clock
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
 done
-kill "$desktop_viewer"
+kill "$desktop_viewer" 2>/dev/null || true
