@@ -358,6 +358,8 @@ void TForm1::updateShape()
     const auto kind = Platform::compositorRunning() ? Platform::ShapeKind::InputOnly
                                                     : Platform::ShapeKind::Outline;
     Label1->setCutOut(kind == Platform::ShapeKind::Outline);
+    fillShownParts(kind == Platform::ShapeKind::Outline ? std::optional(ToQColor(Label1->fontColor()))
+                                                        : std::nullopt);
     const auto shape = captionShape.update(*Label1, devicePixelRatioF());
     if (!shape)
         return;
@@ -385,8 +387,20 @@ void TForm1::updateShape()
 // Back to the whole window; the next shape is built afresh.
 void TForm1::clearShape()
 {
+    fillShownParts(std::nullopt);
     if (shapedAs)
         Platform::setWindowShape(this, *shapedAs, std::nullopt);
     shapedAs.reset();
     captionShape.reset();
+}
+
+// What a grown outline adds to the window is shown at once, before the label's
+// pixels get there; the X server fills it meanwhile. A cut-out face is one
+// colour all over, so with that colour nothing else ever shows.
+void TForm1::fillShownParts(const std::optional<QColor> &fill)
+{
+    if (fill == windowFill)
+        return;
+    Platform::setWindowFill(this, fill);
+    windowFill = fill;
 }

@@ -101,6 +101,7 @@ private:
     void scheduleShape();
     void updateShape();
     void clearShape();
+    void fillShownParts(const std::optional<QColor> &fill);
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
@@ -119,6 +120,7 @@ private:
     CaptionShape captionShape; // the see-through window's shape, and what it was built from
     std::optional<Platform::ShapeKind> shapedAs; // the kind of shape the window has, if any
     bool cannotShape = false; // the display said so once: the clock stays opaque
+    std::optional<QColor> windowFill; // what the display fills newly shown parts with
     bool shapeScheduled = false;
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
 };

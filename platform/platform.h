@@ -43,6 +43,11 @@ enum class ShapeKind { Outline, InputOnly };
 // when the display cannot shape windows.
 bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion> &devicePixels);
 
+// The colour the display fills the parts of the window that it shows anew with
+// (a grown shape, a window moved away from over it) before the program has
+// drawn them; none leaves them to the program alone, as Qt has it.
+void setWindowFill(QWidget *window, const std::optional<QColor> &fill);
+
 // Whether the system keys a colour out of a window itself (Windows' layered
 // windows): its pixels of exactly that colour are see-through and let the mouse
 // through, so the see-through clock needs no shape. Such a window paints its

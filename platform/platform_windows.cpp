@@ -74,6 +74,9 @@ bool setWindowShape(QWidget *window, ShapeKind, const std::optional<QRegion> &de
     return true;
 }
 
+// The colour key keeps the window whole, so nothing is ever shown anew here.
+void setWindowFill(QWidget *, const std::optional<QColor> &) {}
+
 bool hasColourKey() { return nativeWindows(); }
 
 bool setColourKey(QWidget *window, const std::optional<QColor> &key)

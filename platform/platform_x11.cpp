@@ -350,6 +350,18 @@ bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion
     return true;
 }
 
+void setWindowFill(QWidget *window, const std::optional<QColor> &fill)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    // Opaque, in the channel order of the usual 32-bit visual; a 24-bit window
+    // takes the low bits. Sent with the next request that is flushed.
+    const uint32_t value = fill ? uint32_t(fill->rgb()) : uint32_t(XCB_BACK_PIXMAP_NONE);
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()),
+                                 fill ? XCB_CW_BACK_PIXEL : XCB_CW_BACK_PIXMAP, &value);
+}
+
 // X11 has no colour key: the clock cuts its window to the digits' shape instead.
 bool hasColourKey() { return false; }
 

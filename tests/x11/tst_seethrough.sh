@@ -9,7 +9,8 @@
 
 desktop="32,128,192"
 digits="255,0,0"
-command -v xcompmgr >/dev/null && command -v picom >/dev/null || { echo "no xcompmgr or picom"; exit 77; }
+command -v xcompmgr >/dev/null && command -v picom >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
+    { echo "no xcompmgr, picom or python3-xlib"; exit 77; }
 # The desktop is a window of that colour: a compositor draws the root window's
 # own background as it likes.
 convert -size 900x650 xc:'#2080c0' "$work/desktop.png"
@@ -44,6 +45,7 @@ check_pixels() { # check_pixels WHAT MIXES_ALLOWED
     shot=$(screenshot)
     [ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT-$(echo "$1" | tr ' ' _).png"
     stray=$(stray_colours "$shot" $((X - 12)) $((Y - 12)) $((W + 24)) $((H + 24)) "$2")
+    [ -z "$stray" ] || printf 'stray colours (count R,G,B):\n%s\n' "$(echo "$stray" | sort -rn | head -n 5)" >&2
     check "$1: no pixel but the desktop, the digits$([ "$2" = yes ] && echo ' and their blend')" test -z "$stray"
     drawn=$(colours_in "$shot" "$X" "$Y" "$W" "$H")
     check "$1: the desktop and the digits both show" \
@@ -73,6 +75,29 @@ check_clicks() { # check_clicks WHAT (after check_pixels)
         test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
 }
 
+# What a grown outline adds to the window shows before the clock can draw it, so
+# the X server fills it meanwhile: with the digits' colour, nothing else ever
+# shows there. The clock is held still while the whole window is shown at once.
+check_fill() { # check_fill WHAT (after check_pixels)
+    kill -STOP "$CLOCK_PID"
+    /usr/bin/python3 - "$CLOCK_WIN" <<'EOF'
+import sys
+from Xlib import display
+from Xlib.ext import shape
+d = display.Display()
+window = d.create_resource_object('window', int(sys.argv[1]))
+size = window.get_geometry()
+window.shape_rectangles(shape.SO.Set, shape.SK.Bounding, 0, 0, 0, [(0, 0, size.width, size.height)])
+d.sync()
+EOF
+    sleep 0.5
+    drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
+    kill -CONT "$CLOCK_PID"
+    check "$1: what a grown outline shows before the clock draws it is the digits' colour" \
+        test "$drawn" = "$((W * H)) $digits"
+    sleep 1.2 # the next tick puts the outline back
+}
+
 for scale in 1 2; do
     export QT_SCALE_FACTOR=$scale
     write_ini transparent=1 velikost=60 Left=20 Top=30 "barva pisma=255"
@@ -80,6 +105,7 @@ for scale in 1 2; do
     sleep 1.2 # past a tick
     check_pixels "scale $scale, no compositor" no
     check_clicks "scale $scale, no compositor"
+    check_fill "scale $scale, no compositor"
 
     xcompmgr -c >/dev/null 2>&1 &
     compositor=$!
