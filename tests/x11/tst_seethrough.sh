@@ -135,7 +135,7 @@ for scale in 1 2; do
     # frame before it knows the frame has an alpha channel.
     xcompmgr -c >/dev/null 2>&1 &
     compositor=$!
-    sleep 1
+    sleep 2
     start_clock
     sleep 1.2
     check_pixels "scale $scale, xcompmgr -c running before the clock" yes
