@@ -87,6 +87,15 @@ void sendToWindowManager(xcb_connection_t *c, xcb_window_t w, xcb_atom_t type,
                    reinterpret_cast<const char *>(&event));
 }
 
+// The code of an X event a native event filter is given (its high bit, "sent by
+// a client", cleared); 0 for any other message.
+uint8_t xcbEventCode(const QByteArray &type, void *message)
+{
+    if (type != "xcb_generic_event_t")
+        return 0;
+    return static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7F;
+}
+
 bool hasShapeExtension(xcb_connection_t *c)
 {
     static const bool present = [c] {
@@ -141,12 +150,9 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t")
+        if (xcbEventCode(type, message) != firstEvent + XCB_XFIXES_SELECTION_NOTIFY)
             return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7F) != firstEvent + XCB_XFIXES_SELECTION_NOTIFY)
-            return false;
-        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        const auto *notify = static_cast<const xcb_xfixes_selection_notify_event_t *>(message);
         const bool now = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
             && notify->owner != XCB_NONE;
         if (notify->selection == selection && now != owned) {
@@ -224,12 +230,9 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t")
+        if (xcbEventCode(type, message) != XCB_MAP_NOTIFY)
             return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY)
-            return false;
-        const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t *>(event)->window;
+        const xcb_window_t w = static_cast<const xcb_map_notify_event_t *>(message)->window;
         if (std::erase(waiting, w) == 0)
             return false;
         if (CompositorWatch::instance().running())
