@@ -32,19 +32,32 @@ Value Setting<Value, Default>::read(const IniSnapshot &ini, const QString &secti
         return {ini.ReadString(section, key(), def.on ? styleOn : styleOff) == styleOn};
 }
 
+// The store and a batch of writes take values the same way.
+template<typename Value, typename Writer>
+void writeValue(Writer &writer, const QString &section, const QString &key, const Value &value)
+{
+    if constexpr (std::is_same_v<Value, int>)
+        writer.WriteInteger(section, key, value);
+    else if constexpr (std::is_same_v<Value, bool>)
+        writer.WriteBool(section, key, value);
+    else if constexpr (std::is_same_v<Value, double>)
+        writer.WriteFloat(section, key, value);
+    else if constexpr (std::is_same_v<Value, QString>)
+        writer.WriteString(section, key, value);
+    else
+        writer.WriteString(section, key, value.on ? styleOn : styleOff);
+}
+
 template<typename Value, typename Default>
 void Setting<Value, Default>::write(TIniFile &ini, const QString &section, const Value &value) const
 {
-    if constexpr (std::is_same_v<Value, int>)
-        ini.WriteInteger(section, key(), value);
-    else if constexpr (std::is_same_v<Value, bool>)
-        ini.WriteBool(section, key(), value);
-    else if constexpr (std::is_same_v<Value, double>)
-        ini.WriteFloat(section, key(), value);
-    else if constexpr (std::is_same_v<Value, QString>)
-        ini.WriteString(section, key(), value);
-    else
-        ini.WriteString(section, key(), value.on ? styleOn : styleOff);
+    writeValue(ini, section, key(), value);
+}
+
+template<typename Value, typename Default>
+void Setting<Value, Default>::write(IniWrites &writes, const QString &section, const Value &value) const
+{
+    writeValue(writes, section, key(), value);
 }
 
 // The kinds of key there are.

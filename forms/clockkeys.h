@@ -5,6 +5,7 @@
 #include <QString>
 
 class IniSnapshot;
+class IniWrites;
 class TIniFile;
 
 // Every key of a user's section, each declared once with its default, and read
@@ -26,6 +27,7 @@ struct Setting
     Value read(const IniSnapshot &ini, const QString &section) const;
     Value read(const TIniFile &ini, const QString &section) const;
     void write(TIniFile &ini, const QString &section, const Value &value) const;
+    void write(IniWrites &writes, const QString &section, const Value &value) const;
 };
 
 // A style flag, spelled as the words "true" and "false"; only the exact "true"

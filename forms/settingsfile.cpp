@@ -1,5 +1,6 @@
 #include "settingsfile.h"
 
+#include "inifileio.h"
 #include "loginname.h"
 #include "windows1250.h"
 
@@ -119,7 +120,7 @@ SettingsLocation ChooseSettingsLocation()
 #else
     constexpr UserFolderStyle style = UserFolderStyle::Xdg;
 #endif
-    return settingsLocationFor(beside, Platform::mayWriteFile(beside), Platform::userConfigFolders(), style);
+    return settingsLocationFor(beside, mayWriteIniFile(beside), Platform::userConfigFolders(), style);
 #endif
 }
 

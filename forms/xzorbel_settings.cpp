@@ -3,6 +3,7 @@
 
 #include "clockkeys.h"
 #include "clockrules.h"
+#include "inifile.h"
 #include "platform.h"
 #include "settingsfile.h"
 
@@ -88,15 +89,19 @@ void TForm1::SaveSettings()
 {
     const QString section = UserSection();
     const QFont font = Label1->font();
-    Key::FontSize.write(*IniFile, section, font.pointSize());
-    Key::SecondsAtStart.write(*IniFile, section, ShowSeconds);
-    Key::LeadingZero.write(*IniFile, section, LeadingZero);
-    Key::BackgroundColour.write(*IniFile, section, Label1->color());
-    Key::FontColour.write(*IniFile, section, Label1->fontColor());
-    Key::FontName.write(*IniFile, section, font.family());
-    Key::Transparent.write(*IniFile, section, Label1->isTransparent());
-    Key::Format.write(*IniFile, section, Label3);
-    Key::Date.write(*IniFile, section, ShowDate);
+    // One write of every key: a save that fails or is killed leaves the section
+    // as it was, and another clock saving at the same moment cannot mix its
+    // position with this one's.
+    IniWrites save;
+    Key::FontSize.write(save, section, font.pointSize());
+    Key::SecondsAtStart.write(save, section, ShowSeconds);
+    Key::LeadingZero.write(save, section, LeadingZero);
+    Key::BackgroundColour.write(save, section, Label1->color());
+    Key::FontColour.write(save, section, Label1->fontColor());
+    Key::FontName.write(save, section, font.family());
+    Key::Transparent.write(save, section, Label1->isTransparent());
+    Key::Format.write(save, section, Label3);
+    Key::Date.write(save, section, ShowDate);
 
     const QPoint position = isVisible() ? Platform::screenPosition(this) : pos();
     // A clock that was not moved keeps the numbers it was placed by: taken back
@@ -108,15 +113,16 @@ void TForm1::SaveSettings()
         left = ClockRules::PercentFromPosition(position.x(), screen.width());
         top = ClockRules::PercentFromPosition(position.y(), screen.height());
     }
-    Key::Left.write(*IniFile, section, left);
-    Key::Top.write(*IniFile, section, top);
+    Key::Left.write(save, section, left);
+    Key::Top.write(save, section, top);
 
-    // Each style key is written once with its final word: writing "false" first and
-    // "true" after would leave a wrong style in the file if the second write failed.
-    Key::Bold.write(*IniFile, section, {font.bold()});
-    Key::Italic.write(*IniFile, section, {font.italic()});
-    Key::Underline.write(*IniFile, section, {font.underline()});
-    Key::StrikeOut.write(*IniFile, section, {font.strikeOut()});
+    // Each style key is written once with its final word, so the save's bytes are
+    // those of writing "false" first and then "true".
+    Key::Bold.write(save, section, {font.bold()});
+    Key::Italic.write(save, section, {font.italic()});
+    Key::Underline.write(save, section, {font.underline()});
+    Key::StrikeOut.write(save, section, {font.strikeOut()});
+    IniFile->Write(save);
     emit Saved();
 }
 

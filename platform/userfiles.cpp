@@ -3,34 +3,21 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
-#include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #else
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
+#include <cerrno>
+
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace Platform {
 
 #ifdef Q_OS_WIN
-
-// Windows answers for access lists only by trying: a file opened for writing (and
-// closed unchanged), or a scratch file made and removed in the folder.
-bool mayWriteFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.exists()) {
-        QFile file(path);
-        return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-    }
-    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/zorbel-probe-XXXXXX"));
-    return probe.open();
-}
 
 UserConfigFolders userConfigFolders()
 {
@@ -44,31 +31,38 @@ UserConfigFolders userConfigFolders()
 
 namespace {
 
-// AT_EACCESS: the effective user decides, as it does for the writes themselves
-// (plain access() asks for the real user).
-bool mayAccess(const QString &path, int mode)
+// A folder counts as this user's when it, or where it is missing the nearest
+// folder above it that exists, belongs to the user the program runs as. Root
+// started with a user's HOME kept (sudo -E, su -m) must not write there: the
+// files it left would be root's, and the user's own clock could no longer save.
+bool belongsToThisUser(QString path)
 {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+    struct stat st {};
+    while (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT || path == QStringLiteral("/"))
+            return false;
+        path = QFileInfo(path).absolutePath();
+    }
+    return st.st_uid == ::geteuid();
+}
+
+QString accountHome()
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
 }
 
 } // namespace
 
-bool mayWriteFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return mayAccess(info.absoluteFilePath(), W_OK);
-    return mayAccess(info.absolutePath(), W_OK | X_OK);
-}
-
 UserConfigFolders userConfigFolders()
 {
     QString home = qEnvironmentVariable("HOME");
-    if (!QDir::isAbsolutePath(home)) {
-        const passwd *entry = ::getpwuid(::geteuid());
-        home = entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
-    }
-    return {qEnvironmentVariable("XDG_CONFIG_HOME"), home, {}, qEnvironmentVariable("XDG_CONFIG_DIRS")};
+    if (!QDir::isAbsolutePath(home) || !belongsToThisUser(home))
+        home = accountHome();
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!configHome.isEmpty() && !belongsToThisUser(configHome))
+        configHome.clear();
+    return {configHome, home, {}, qEnvironmentVariable("XDG_CONFIG_DIRS")};
 }
 
 #endif

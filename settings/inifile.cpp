@@ -2,7 +2,6 @@
 
 #include "exception.h"
 #include "inifileio.h"
-#include "inisharing.h"
 #include "initext.h"
 #include "inivalues.h"
 
@@ -16,10 +15,23 @@ namespace {
 // used stays Unreadable: the seed never stands in for it, and no write replaces it.
 IniFileContents contentsOrSeed(const QString &path, const QString &seed)
 {
-    IniFileContents contents = readIniFileRetrying(path);
+    IniFileContents contents = readIniFile(path);
     if (contents.state == IniFileContents::State::Missing && !seed.isEmpty())
-        contents.bytes = readIniFileRetrying(seed).bytes;
+        contents.bytes = readIniFile(seed).bytes;
     return contents;
+}
+
+// The writes applied in order; nothing when none of them changes a byte.
+std::optional<QByteArray> applied(QByteArray bytes, const auto &writes)
+{
+    bool changed = false;
+    for (const auto &write : writes) {
+        if (auto updated = IniText::applyWrite(bytes, write.section, write.key, write.value)) {
+            bytes = *std::move(updated);
+            changed = true;
+        }
+    }
+    return changed ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 [[noreturn]] void refuse(const QString &path)
@@ -29,6 +41,26 @@ IniFileContents contentsOrSeed(const QString &path, const QString &seed)
 }
 
 } // namespace
+
+void IniWrites::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    writes.append({section, key, value});
+}
+
+void IniWrites::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, formatInteger(value));
+}
+
+void IniWrites::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, formatBool(value));
+}
+
+void IniWrites::WriteFloat(const QString &section, const QString &key, double value)
+{
+    WriteString(section, key, formatFloat(value));
+}
 
 TIniFile::TIniFile(QString fileName, QString seedFileName)
     : fileName(std::move(fileName)), seedFileName(std::move(seedFileName))
@@ -61,39 +93,28 @@ double TIniFile::ReadFloat(const QString &section, const QString &key, double de
     return Snapshot().ReadFloat(section, key, def);
 }
 
-void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void TIniFile::Write(const IniWrites &batch)
 {
     // Most writes store what is already there (every save rewrites every key):
     // settle those with one read, without taking the lock or touching the file.
     // A value the seed already holds needs no file of its own yet either.
     const IniFileContents current = contentsOrSeed(fileName, seedFileName);
-    if (current.state != IniFileContents::State::Unreadable
-        && !IniText::applyWrite(current.bytes, section, key, value)) {
+    if (current.state != IniFileContents::State::Unreadable && !applied(current.bytes, batch.writes))
         return;
-    }
 
-    const QString target = resolvedIniPath(fileName);
-    // A file in a place of its own (a per-user folder) may be the first thing
-    // there. The folder comes first, before the lock: the lock lives beside the
-    // file only when the folder exists, and every writer must pick the same lock.
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    // Applied again to the file as it is under the lock: another process may have
+    // written its own keys meanwhile, or created the file from the seed.
+    const IniFileOwner owner = seedFileName.isEmpty() ? IniFileOwner::Shared : IniFileOwner::ThisUser;
+    const auto change = [&batch](const QByteArray &latest) { return applied(latest, batch.writes); };
+    if (!updateIniFile(fileName, seedFileName, owner, change))
         refuse(fileName);
-    IniWriteLock lock(iniLockPath(target));
-    if (!lock.acquire())
-        refuse(fileName);
+}
 
-    // Apply the change to the file as it is now, not as it was before the lock:
-    // another process may have written its own keys meanwhile, or created the file
-    // from the seed. Still missing, it starts from the seed's bytes of this moment.
-    const IniFileContents latest = contentsOrSeed(target, seedFileName);
-    if (latest.state == IniFileContents::State::Unreadable)
-        refuse(fileName);
-    const auto updated = IniText::applyWrite(latest.bytes, section, key, value);
-    if (!updated)
-        return;
-    // A file past the size limit would read as defaults from then on.
-    if (updated->size() > maxIniFileSize || !saveIniFileRetrying(target, *updated))
-        refuse(fileName);
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    IniWrites write;
+    write.WriteString(section, key, value);
+    Write(write);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)

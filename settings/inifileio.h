@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QString>
 
-#include <chrono>
+#include <functional>
+#include <optional>
 
-// Getting the settings file's bytes in and out safely. A settings file is small;
-// anything over a mebibyte is something else that happens to bear the name, and
-// is neither parsed nor overwritten.
+// Getting the settings file's bytes in and out safely, on a file that other users
+// may share and may try to abuse. A settings file is small; anything over a
+// mebibyte is something else that happens to bear the name, and is neither
+// parsed nor overwritten.
+//
+// On Unix, what lies at the settings path is opened only when it is a regular
+// file, without ever blocking (a FIFO or a device there is refused, not read),
+// and a symbolic link is followed only when it belongs to this user or to the
+// owner of the folder it lies in: in a folder other users may write, a link
+// they placed would make this user read or write a file of the attacker's
+// choosing. Writers of one file exclude each other with the kernel's lock on
+// the file itself, which dies with its holder, and each write leaves the old
+// file or the new one, never a mix, whoever the writer is.
 
 inline constexpr qint64 maxIniFileSize = 1024 * 1024;
 
@@ -17,7 +27,7 @@ struct IniFileContents
     enum class State {
         Missing,    // no file: reads give defaults, a write creates it
         Read,       // bytes holds the whole file
-        Unreadable, // a directory, unreadable, too big...: defaults, no writes
+        Unreadable, // a directory, unreadable, too big, a stranger's link...: defaults, no writes
     };
     State state = State::Missing;
     QByteArray bytes;
@@ -25,41 +35,21 @@ struct IniFileContents
 
 IniFileContents readIniFile(const QString &path);
 
-// The file a write really changes: a symbolic link's final target, so the write
-// lands there and the link stays a link. Absolute in any case.
-QString resolvedIniPath(const QString &path);
+// Whom a settings file that a write creates is for: everyone who shares the
+// copy (the file beside the executable, created as the system's defaults say),
+// or this user alone (a per-user file, readable by its owner only, in a folder
+// of this user's that the write may create).
+enum class IniFileOwner { Shared, ThisUser };
 
-// Where the lock that serialises writers lives: beside the file, or, when its
-// folder is not writable, in the temporary folder under a name made from the
-// file's path. Takes the resolved path, so every name for one file shares a lock.
-QString iniLockPath(const QString &resolvedPath);
+// A change to the file: its new bytes, or nothing when the file needs no change.
+using IniChange = std::function<std::optional<QByteArray>(const QByteArray &current)>;
 
-// Serialises writers of one settings file across processes, so each write reads
-// the file, changes its one value and saves it with no other write in between.
-// A lock left behind by a killed process is taken over: on the same machine its
-// dead process ID gives it away at once, and an empty one (its writer killed
-// before it wrote its ID) after emptyGrace; otherwise it counts as abandoned
-// after staleAfter, far longer than any write holds it.
-class IniWriteLock
-{
-public:
-    static constexpr std::chrono::milliseconds defaultTimeout{3000};
-    static constexpr std::chrono::milliseconds staleAfter{10000};
-    static constexpr std::chrono::milliseconds emptyGrace{500};
+// Applies change to the file as it is under the writers' lock (to the seed's
+// bytes while the file is missing) and saves the result whole. False when it
+// cannot be done; the file is then as it was.
+bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner, const IniChange &change);
 
-    explicit IniWriteLock(const QString &lockPath);
-
-    // Waits up to timeout; false if another live writer keeps the lock that long
-    // or the lock file cannot be created at all.
-    bool acquire(std::chrono::milliseconds timeout = defaultTimeout);
-
-private:
-    bool isAbandonedWhileEmpty() const;
-
-    QString lockPath;
-    QLockFile lock;
-};
-
-// Replaces the file's contents atomically (temporary file and rename); where the
-// folder does not allow that but the file is writable, writes the file in place.
-bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes);
+// Whether this user may change the file: it is a settings file they may write
+// (reached by no stranger's link), or it is missing and its folder lets them
+// create it. Only asks; changes nothing.
+bool mayWriteIniFile(const QString &path);

@@ -2,6 +2,7 @@
 // may write it, else the user's own, seeded from the one beside the executable.
 // A packaged copy always uses the user's own, seeded from a system-wide preset.
 
+#include "inifileio.h"
 #include "settingsfile.h"
 #include "storehelper.h"
 #include "testfiles.h"
@@ -191,7 +192,7 @@ private slots:
 
         // The files belong to this process's user: as root everything is allowed;
         // otherwise the modes above allow their owner no more than anyone else.
-        QCOMPARE(Platform::mayWriteFile(path), geteuid() == 0 || unprivileged);
+        QCOMPARE(mayWriteIniFile(path), geteuid() == 0 || unprivileged);
         const QString expected = unprivileged ? u"yes"_s : u"no"_s;
         for (const QString &as : {u"--as-nobody"_s, u"--effective-nobody"_s}) {
             const HelperResult result = runStoreHelper({u"may-write"_s, path, as});

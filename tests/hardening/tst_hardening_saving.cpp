@@ -6,6 +6,9 @@
 #include "exception.h"
 #include "inifile.h"
 #include "inifileio.h"
+#ifdef Q_OS_WIN
+#include "inifileio_windows.h"
+#endif
 #include "storehelper.h"
 #include "testfiles.h"
 
@@ -157,6 +160,9 @@ private slots:
     void abandonedLocksAreTakenOver()
     {
         QFETCH(QByteArray, lock);
+#ifndef Q_OS_WIN
+        QSKIP("on Unix writers lock the settings file itself: there is no lock file to abandon");
+#else
         QTemporaryDir scratch;
         const QString path = scratch.filePath(u"zorbel.INI"_s);
         QVERIFY(putFile(path, settings));
@@ -170,6 +176,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(u"waited %1 ms"_s.arg(timer.elapsed())));
         QCOMPARE(fileBytes(path), QByteArray("[s]\r\nk=new\r\n[t]\r\nx=1\r\n"));
         QVERIFY(!QFileInfo::exists(lockPath));
+#endif
     }
 };
 

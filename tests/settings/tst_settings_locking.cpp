@@ -4,6 +4,9 @@
 
 #include "inifile.h"
 #include "inifileio.h"
+#ifdef Q_OS_WIN
+#include "inifileio_windows.h"
+#endif
 #include "storehelper.h"
 #include "testfiles.h"
 #include "writemessage.h"
@@ -137,25 +140,32 @@ private slots:
     void lockOfAKilledProcessIsTakenOver()
     {
         QVERIFY(putFile(path(), "[s]\r\nk=old\r\n"));
-        const QString lockPath = iniLockPath(resolvedIniPath(path()));
         QProcess holder;
-        QVERIFY(startStoreHelper(holder, {u"hold-lock"_s, lockPath}, "locked"));
+        QVERIFY(startStoreHelper(holder, {u"hold-lock"_s, path()}, "locked"));
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));
+#ifdef Q_OS_WIN
+        const QString lockPath = iniLockPath(resolvedIniPath(path()));
         QVERIFY(QFileInfo::exists(lockPath)); // left behind, as after a crash
+#endif
 
         QElapsedTimer timer;
         timer.start();
         TIniFile(path()).WriteString(u"s"_s, u"k"_s, u"new"_s);
         QVERIFY2(timer.elapsed() < 1000, qPrintable(u"waited %1 ms"_s.arg(timer.elapsed())));
         QCOMPARE(fileBytes(path()), QByteArray("[s]\r\nk=new\r\n"));
+#ifdef Q_OS_WIN
         QVERIFY(!QFileInfo::exists(lockPath));
+#endif
     }
 
     // Killed between creating the lock file and writing its ID into it, a writer
     // leaves an empty lock file that names no process to check.
     void emptyLockOfAKilledWriterIsTakenOver()
     {
+#ifndef Q_OS_WIN
+        QSKIP("on Unix writers lock the settings file itself: there is no lock file to abandon");
+#else
         QVERIFY(putFile(path(), "[s]\r\nk=old\r\n"));
         const QString lockPath = iniLockPath(resolvedIniPath(path()));
         QVERIFY(putFile(lockPath, {}));
@@ -166,6 +176,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(u"waited %1 ms"_s.arg(timer.elapsed())));
         QCOMPARE(fileBytes(path()), QByteArray("[s]\r\nk=new\r\n"));
         QVERIFY(!QFileInfo::exists(lockPath));
+#endif
     }
 
     void lockOfALiveProcessRefusesTheWrite()
@@ -173,8 +184,7 @@ private slots:
         const QByteArray before = "[s]\r\nk=old\r\n";
         QVERIFY(putFile(path(), before));
         QProcess holder;
-        QVERIFY(startStoreHelper(holder, {u"hold-lock"_s, iniLockPath(resolvedIniPath(path()))},
-                                 "locked"));
+        QVERIFY(startStoreHelper(holder, {u"hold-lock"_s, path()}, "locked"));
 
         QElapsedTimer timer;
         timer.start();

@@ -211,10 +211,11 @@ private slots:
         QCOMPARE(fileBytes(path), QByteArray("[s]\r\nk=new\r\n[t]\r\nx=1\r\n"));
         QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{u"zorbel.INI"_s});
-        QVERIFY(!QFileInfo::exists(iniLockPath(path)));
         QVERIFY(setMode(scratch.path(), openDir));
     }
 
+    // A link of this user's own is followed (one of another user's is not: see
+    // tst_hardening_sharing).
     void writesThroughASymlinkToItsTarget()
     {
 #ifdef Q_OS_WIN
@@ -231,8 +232,6 @@ private slots:
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
         QCOMPARE(fileBytes(target), QByteArray("[s]\r\nk=new\r\n[t]\r\nx=1\r\n"));
-        // Writers through the link and through the target take the same lock.
-        QCOMPARE(iniLockPath(resolvedIniPath(link)), iniLockPath(resolvedIniPath(target)));
 
         // A link whose target does not exist yet: the write creates the target.
         const QString dangling = scratch.filePath(u"app/other.INI"_s);

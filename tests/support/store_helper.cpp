@@ -3,27 +3,36 @@
 //
 //   store_helper write-keys PATH SECTION COUNT      keyI=valueI for I < COUNT
 //   store_helper alternate PATH SECTION KEY SIZE    SIZE 'a's, SIZE 'b's, ... until killed
-//   store_helper hold-lock LOCKPATH                 takes the lock and keeps it
-//   store_helper write PATH SECTION KEY VALUE [--as-nobody] [--max-file-size BYTES]
+//   store_helper alternate-save PATH SECTION COUNT  COUNT keys in one write, all 'a' then all 'b'...
+//   store_helper hold-lock PATH                     takes the lock writers of PATH take, and keeps it
+//   store_helper write PATH SECTION KEY VALUE [--seed SEED] [--max-file-size BYTES]
 //       one write; prints "written" or the error message
-//   store_helper may-write PATH [--as-nobody | --effective-nobody]
-//       prints "yes" or "no": may this process write the file
+//   store_helper read PATH SECTION KEY [--seed SEED]  prints the value, or "(default)"
+//   store_helper may-write PATH                     prints "yes" or "no": may this process write the file
+//
+// Every command takes --as-nobody (become the unprivileged user), --effective-nobody
+// (only the effective user) or --as UID:GID[:GROUP,...] (become that user).
 //
 // Exit codes: 0 done, 2 the store refused, 3 the requested conditions could not be set up.
 
 #include "exception.h"
 #include "inifile.h"
 #include "unprivileged.h"
-#include "userfiles.h"
+#include "inifileio.h"
 
 #include <QCoreApplication>
-#include <QLockFile>
 #include <QThread>
 
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include "inifileio_windows.h"
+#else
+#include <QFile>
+
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #endif
 
@@ -72,39 +81,85 @@ int alternate(const QStringList &args)
     }
 }
 
+// Every key of a section in one write, the values all of one letter, then all of
+// the next: a kill leaves a section all one letter or all the other.
+int alternateSave(const QStringList &args)
+{
+    TIniFile ini(args[0]);
+    const int count = args[2].toInt();
+    for (int round = 0;; ++round) {
+        IniWrites save;
+        for (int i = 0; i < count; ++i)
+            save.WriteString(args[1], QStringLiteral("key%1").arg(i), QString(64, round % 2 ? u'a' : u'b'));
+        ini.Write(save);
+        if (round == 0)
+            say(QStringLiteral("writing"));
+    }
+}
+
 int holdLock(const QStringList &args)
 {
-    QLockFile lock(args[0]);
+#ifdef Q_OS_WIN
+    QLockFile lock(iniLockPath(resolvedIniPath(args[0])));
     if (!lock.tryLock(5000))
         return 3;
+#else
+    // Writers lock the settings file itself.
+    const int fd = ::open(QFile::encodeName(args[0]).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        return 3;
+#endif
     say(QStringLiteral("locked"));
     forever
         QThread::sleep(1);
 }
 
+// Takes "--name VALUE" out of args.
+QString option(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return {};
+    const QString value = args.value(at + 1);
+    args.remove(at, qMin<qsizetype>(2, args.size() - at));
+    return value;
+}
+
 int writeOnce(QStringList args)
 {
-    if (args.removeAll(QStringLiteral("--as-nobody")) && !becomeNobody())
-        return 3;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--max-file-size")); at >= 0) {
-        if (!limitFileSize(args.value(at + 1).toULongLong()))
+    if (const QString limit = option(args, QStringLiteral("--max-file-size")); !limit.isEmpty()) {
+        if (!limitFileSize(limit.toULongLong()))
             return 3;
-        args.remove(at, 2);
     }
-    TIniFile ini(args[0]);
+    TIniFile ini(args[0], option(args, QStringLiteral("--seed")));
     ini.WriteString(args[1], args[2], args[3]);
     say(QStringLiteral("written"));
     return 0;
 }
 
-int mayWrite(QStringList args)
+int readOnce(QStringList args)
+{
+    const TIniFile ini(args[0], option(args, QStringLiteral("--seed")));
+    say(ini.ReadString(args[1], args[2], QStringLiteral("(default)")));
+    return 0;
+}
+
+int mayWrite(const QStringList &args)
+{
+    say(mayWriteIniFile(args[0]) ? QStringLiteral("yes") : QStringLiteral("no"));
+    return 0;
+}
+
+// Who the helper runs as: false when that cannot be arranged here.
+bool becomeRequestedUser(QStringList &args)
 {
     if (args.removeAll(QStringLiteral("--as-nobody")) && !becomeNobody())
-        return 3;
+        return false;
     if (args.removeAll(QStringLiteral("--effective-nobody")) && !actAsNobody())
-        return 3;
-    say(Platform::mayWriteFile(args[0]) ? QStringLiteral("yes") : QStringLiteral("no"));
-    return 0;
+        return false;
+    if (const QString user = option(args, QStringLiteral("--as")); !user.isEmpty())
+        return becomeUser(user);
+    return true;
 }
 
 } // namespace
@@ -114,11 +169,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if (!becomeRequestedUser(args))
+        return 3;
     try {
         if (command == u"write-keys" && args.size() == 3)
             return writeKeys(args);
         if (command == u"alternate" && args.size() == 4)
             return alternate(args);
+        if (command == u"alternate-save" && args.size() == 3)
+            return alternateSave(args);
+        if (command == u"read" && args.size() >= 3)
+            return readOnce(args);
         if (command == u"hold-lock" && args.size() == 1)
             return holdLock(args);
         if (command == u"write" && args.size() >= 4)

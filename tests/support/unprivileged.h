@@ -5,7 +5,12 @@
 // Windows has no such account to become: there these report failure, and the
 // tests that need them skip.
 
+#include <QString>
+#include <QStringList>
+
 #ifdef Q_OS_UNIX
+#include <vector>
+
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -21,8 +26,24 @@ inline bool dropToNobody(bool effectiveOnly)
         return setegid(nobody->pw_gid) == 0 && seteuid(nobody->pw_uid) == 0;
     return setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
 }
+// Becomes the user "UID:GID[:GROUP,GROUP...]" for good: numbers, so the tests
+// can play several users who need no account of their own.
+inline bool becomeUser(const QString &spec)
+{
+    const QStringList parts = spec.split(u':');
+    std::vector<gid_t> groups;
+    for (const QString &group : parts.value(2).split(u',', Qt::SkipEmptyParts))
+        groups.push_back(gid_t(group.toUInt()));
+    return parts.size() >= 2 && setgroups(groups.size(), groups.data()) == 0
+        && setgid(gid_t(parts[1].toUInt())) == 0 && setuid(uid_t(parts[0].toUInt())) == 0;
+}
 #else
 inline bool dropToNobody(bool)
+{
+    return false;
+}
+
+inline bool becomeUser(const QString &)
 {
     return false;
 }

@@ -1,5 +1,7 @@
 #include "inifileio.h"
 
+#include "inifileio_windows.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -8,13 +10,20 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <atomic>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <windows.h>
+
+// Windows lets no process replace a file that another holds open, nor open a
+// file for the moment another replaces it; and readers of the settings file
+// (another copy of the clock reading it every second, a writer checking its value
+// before it takes the lock) open it without the write lock. Either refusal lasts
+// about as long as a read or a rename, well under a millisecond; one that lasts
+// sharingRetryTime is for good.
+static constexpr std::chrono::milliseconds sharingRetryTime{500};
 
 namespace {
 
@@ -36,7 +45,7 @@ IniFileContents tooBig(const QString &path)
 
 } // namespace
 
-IniFileContents readIniFile(const QString &path)
+static IniFileContents readOnce(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -157,7 +166,7 @@ bool overwriteInPlace(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
+static bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
 {
     QSaveFile file(resolvedPath);
     // Unbuffered, so a short write (disk full, file size limit) shows in what
@@ -170,4 +179,95 @@ bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
         return false;
     }
     return file.commit();
+}
+
+namespace {
+
+// Whether a read that failed may succeed in a moment: the file is being
+// replaced (a sharing violation), or it opens by now and is a settings file.
+// Anything else (a folder, a file too big, no right to read it) stays as it is.
+bool refusedForAMoment(const QString &path)
+{
+    const std::wstring name = path.toStdWString();
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    const QFileInfo info(path);
+    return info.isFile() && info.size() <= maxIniFileSize;
+}
+
+void pause()
+{
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(3));
+}
+
+} // namespace
+
+IniFileContents readIniFile(const QString &path)
+{
+    IniFileContents contents = readOnce(path);
+    const QDeadlineTimer deadline(sharingRetryTime);
+    while (contents.state == IniFileContents::State::Unreadable && !deadline.hasExpired()
+           && refusedForAMoment(path)) {
+        pause();
+        contents = readOnce(path);
+    }
+    return contents;
+}
+
+namespace {
+
+bool saveIniFileRetrying(const QString &resolvedPath, const QByteArray &bytes)
+{
+    const QDeadlineTimer deadline(sharingRetryTime);
+    while (!saveIniFile(resolvedPath, bytes)) {
+        if (deadline.hasExpired())
+            return false;
+        pause();
+    }
+    return true;
+}
+
+
+} // namespace
+
+bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner, const IniChange &change)
+{
+    const QString target = resolvedIniPath(path);
+    // A per-user file may be the first thing in its folder. The folder comes
+    // first, before the lock: the lock lives beside the file only when the folder
+    // exists, and every writer must pick the same lock.
+    if (owner == IniFileOwner::ThisUser && !QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    IniWriteLock lock(iniLockPath(target));
+    if (!lock.acquire())
+        return false;
+
+    // The file as it is now, under the lock; still missing, it starts from the
+    // seed's bytes of this moment.
+    IniFileContents latest = readIniFile(target);
+    if (latest.state == IniFileContents::State::Missing && !seed.isEmpty())
+        latest.bytes = readIniFile(seed).bytes;
+    if (latest.state == IniFileContents::State::Unreadable)
+        return false;
+    const auto updated = change(latest.bytes);
+    if (!updated)
+        return true;
+    // A file past the size limit would read as defaults from then on.
+    return updated->size() <= maxIniFileSize && saveIniFileRetrying(target, *updated);
+}
+
+// Windows answers for access lists only by trying: a file opened for writing (and
+// closed unchanged), or a scratch file made and removed in the folder.
+bool mayWriteIniFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    }
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/zorbel-probe-XXXXXX"));
+    return probe.open();
 }
