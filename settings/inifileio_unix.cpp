@@ -27,6 +27,8 @@ namespace {
 // How long a writer waits for another to finish before it gives up: writes hold
 // the lock for milliseconds.
 constexpr int lockTimeoutMs = 3000;
+// How long a reader waits for a write in progress: it reads every second.
+constexpr int readerPatienceMs = 50;
 // A temporary copy of the file untouched this long belongs to a dead save.
 constexpr time_t deadTemporaryAge = 10;
 
@@ -229,12 +231,12 @@ bool writeAll(int fd, const char *data, qsizetype size, off_t at)
     return true;
 }
 
-bool lockWithin(int fd, const QDeadlineTimer &deadline)
+bool lockWithin(int fd, int how, const QDeadlineTimer &deadline)
 {
     // Writes hold the lock for milliseconds: poll briefly, with a little jitter
     // so two waiters do not stay in step.
     forever {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, how | LOCK_NB) == 0)
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
@@ -407,7 +409,7 @@ bool isOwnFolder(const QByteArray &path)
 
 // A per-user file's folder is this user's: made (private, as the XDG rules ask)
 // where it is missing, below a folder of this user's; one that exists must be
-// this user's own. A process never writes into someone else's place: root
+// this user's own, and so must the nearest one above a missing one. A process never writes into someone else's place: root
 // started with a user's HOME would leave files there that the user cannot change.
 bool makeOwnFolder(const QByteArray &folder)
 {
@@ -432,6 +434,10 @@ IniFileContents readIniFile(const QString &path)
         return {IniFileContents::State::Missing, {}};
     if (file.found == Found::Refused)
         return unreadable();
+    // A write in place changes the bytes under a reader's eyes: wait for it to
+    // end. Anyone who may open the file may also hold its lock, so not for long:
+    // then the pending copy still stands for whatever the head holds.
+    lockWithin(file.fd.get(), LOCK_SH, QDeadlineTimer(readerPatienceMs));
     // Bigger than a settings file may be only while a pending copy ends it.
     if (file.st.st_size > maxIniFileSize && !endsPending(file.fd.get(), file.st))
         return tooBig(name);
@@ -471,7 +477,7 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
         // whatever it may do to the folder. A writer that replaced the file while
         // this one waited leaves the lock on a file that is no longer the
         // settings file: then it is the new one's turn.
-        if (!lockWithin(file.fd.get(), deadline))
+        if (!lockWithin(file.fd.get(), LOCK_EX, deadline))
             return false;
         struct stat now {};
         if (::lstat(file.path.constData(), &now) != 0 || !sameFile(now, file.st))

@@ -12,7 +12,7 @@ namespace {
 // Comment lines: ';' first, so no reader takes them for a key, and no '=' in
 // them. The copy is in hexadecimal, which never holds a line break.
 constexpr QByteArrayView header = "\r\n;zorbel pending ";
-constexpr QByteArrayView footer = "\r\n;zorbel pending end\r\n";
+constexpr QByteArrayView footer = "\r\n;zorbel complete\r\n";
 constexpr qsizetype bytesPerLine = 48;
 
 QByteArray digest(const QByteArray &bytes)
@@ -70,12 +70,20 @@ QByteArray settledContents(const QByteArray &bytes)
     if (auto pending = pendingContents(bytes))
         return *std::move(pending);
     const qsizetype start = bytes.lastIndexOf(header);
-    if (start < 0)
+    if (start < 0) {
+        // Its header cut short.
+        for (qsizetype length = header.size() - 1; length > 3; --length)
+            if (bytes.endsWith(header.first(length)))
+                return bytes.chopped(length);
         return bytes;
+    }
     // Only a copy's own lines may follow: a header, then hex comment lines.
     const QList<QByteArray> lines = bytes.mid(start + header.size()).split('\n');
+    const QByteArray footerLine = footer.trimmed().toByteArray();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
+        if (i == lines.size() - 1 && footerLine.startsWith(line))
+            continue; // a footer cut short
         const bool hexComment = line.startsWith(';') && std::all_of(line.begin() + 1, line.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
         });

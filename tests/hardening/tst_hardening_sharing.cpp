@@ -1,0 +1,388 @@
+// Many users, one settings file: what one user who shares the folder can do to
+// another's clock. Each row is an attack by user A (or a mistake by root) on
+// user B's next read and write; B's files stay as they were, the shared file
+// stays usable, and B's clock answers within seconds whatever lies in its way.
+//
+// The users are numbers only (A, B and C, A and B in one group), played by the
+// store helper after it drops root: no account needs to exist.
+
+#include "inifile.h"
+#include "storehelper.h"
+#include "testfiles.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr uid_t userA = 61001, userB = 61002, userC = 61003;
+constexpr gid_t shared = 61000;
+const QString asA = u"61001:61001:61000"_s;
+const QString asB = u"61002:61002:61000"_s;
+const QString asC = u"61003:61003"_s;
+
+// Any operation of B's must end well within this.
+constexpr qint64 answerLimitMs = 5000;
+
+const QByteArray privateBytes = "[s]\r\nk=secret from B's own file\r\n";
+const QByteArray sharedBytes = "[s]\r\nk=shared\r\n[A]\r\nLeft=10\r\n";
+
+bool own(const QString &path, uid_t user, gid_t group, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::lchown(name.constData(), user, group) == 0 && (S_ISLNK(mode) || ::chmod(name.constData(), mode) == 0);
+}
+
+bool makeFolder(const QString &path, uid_t user, gid_t group, mode_t mode)
+{
+    return QDir().mkpath(path) && own(path, user, group, mode);
+}
+
+bool makeFile(const QString &path, const QByteArray &bytes, uid_t user, gid_t group, mode_t mode)
+{
+    return putFile(path, bytes) && own(path, user, group, mode);
+}
+
+bool makeLink(const QString &target, const QString &link, uid_t user)
+{
+    return QFile::link(target, link) && own(link, user, user, S_IFLNK);
+}
+
+// Kind, owner, group, mode and a hash of every entry under root: equal snapshots
+// mean nothing was written, made, removed or handed to someone else.
+QStringList snapshot(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        QString entry = u"%1 %2 %3:%4"_s.arg(path).arg(st.st_mode, 0, 8).arg(st.st_uid).arg(st.st_gid);
+        if (S_ISREG(st.st_mode))
+            entry += u' ' + QString::fromLatin1(QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex());
+        if (S_ISLNK(st.st_mode))
+            entry += u" -> "_s + QFileInfo(path).symLinkTarget();
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
+}
+
+struct Answer
+{
+    HelperResult result;
+    qint64 ms = 0;
+};
+
+Answer runAs(const QString &user, QStringList args)
+{
+    if (!user.isEmpty())
+        args << u"--as"_s << user;
+    QElapsedTimer timer;
+    timer.start();
+    Answer answer{runStoreHelper(args, 3 * answerLimitMs), 0};
+    answer.ms = timer.elapsed();
+    return answer;
+}
+
+enum class Attack {
+    LinkToVictimsFileInStickyFolder,
+    LinkToVictimsFileInGroupFolder,
+    DanglingLinkToVictimsHome,
+    FifoAtTheFile,
+    FifoAtTheOldLockNames,
+    DirectoryAtTheFile,
+    SeedLinkedToVictimsKey,
+    RootWithVictimsHome,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attack)
+
+class TestSharing : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+    QString sticky, group, homeB;
+
+private slots:
+    void init()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("Unix users, modes, links and FIFOs");
+#else
+        if (::geteuid() != 0)
+            QSKIP("playing several users needs root");
+        QDir(scratch.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(scratch.path()) && own(scratch.path(), 0, 0, 0755));
+        sticky = scratch.filePath(u"tmp"_s);
+        group = scratch.filePath(u"lab"_s);
+        homeB = scratch.filePath(u"homeB"_s);
+        QVERIFY(makeFolder(sticky, 0, 0, 01777));
+        QVERIFY(makeFolder(group, 0, shared, 02775));
+        QVERIFY(makeFolder(homeB, userB, userB, 0755));
+        QVERIFY(makeFile(homeB + u"/.bashrc"_s, privateBytes, userB, userB, 0644));
+        QVERIFY(makeFile(homeB + u"/key"_s, privateBytes, userB, userB, 0400));
+#endif
+    }
+
+    void attacks_data()
+    {
+        QTest::addColumn<Attack>("attack");
+        QTest::addColumn<bool>("written"); // whether B's write lands (where it belongs)
+        QTest::newRow("A's link to B's file in a sticky folder") << Attack::LinkToVictimsFileInStickyFolder << false;
+        QTest::newRow("A's link to B's file in a group folder") << Attack::LinkToVictimsFileInGroupFolder << false;
+        QTest::newRow("A's dangling link into B's home") << Attack::DanglingLinkToVictimsHome << false;
+        QTest::newRow("A's FIFO at the settings file") << Attack::FifoAtTheFile << false;
+        QTest::newRow("A's FIFOs where locks used to be") << Attack::FifoAtTheOldLockNames << true;
+        QTest::newRow("A's folder at the settings file") << Attack::DirectoryAtTheFile << false;
+        QTest::newRow("shared seed: A's link to B's private key") << Attack::SeedLinkedToVictimsKey << true;
+        QTest::newRow("root with B's folders as its own") << Attack::RootWithVictimsHome << false;
+    }
+
+    void attacks()
+    {
+        QFETCH(Attack, attack);
+        QFETCH(bool, written);
+        QString path = sticky + u"/zorbel.INI"_s;
+        QString seed;
+        QString victim = asB;
+        switch (attack) {
+        case Attack::LinkToVictimsFileInStickyFolder:
+            QVERIFY(makeLink(homeB + u"/.bashrc"_s, path, userA));
+            break;
+        case Attack::LinkToVictimsFileInGroupFolder:
+            path = group + u"/zorbel.INI"_s;
+            QVERIFY(makeLink(homeB + u"/.bashrc"_s, path, userA));
+            break;
+        case Attack::DanglingLinkToVictimsHome:
+            QVERIFY(makeLink(homeB + u"/.config/autostart/x.desktop"_s, path, userA));
+            break;
+        case Attack::FifoAtTheFile:
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0 && own(path, userA, userA, 0666));
+            break;
+        case Attack::FifoAtTheOldLockNames: {
+            path = group + u"/zorbel.INI"_s;
+            QVERIFY(makeFile(path, sharedBytes, userA, shared, 0664));
+            const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex();
+            for (const QString &lock : {path + u".lock"_s, u"/tmp/zorbel-settings-"_s + QString::fromLatin1(hash) + u".lock"_s}) {
+                QFile::remove(lock);
+                QVERIFY(::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0);
+            }
+            break;
+        }
+        case Attack::DirectoryAtTheFile:
+            QVERIFY(makeFolder(path, userA, userA, 0777));
+            break;
+        case Attack::SeedLinkedToVictimsKey:
+            // B's own file starts as a copy of the shared one: not of what A
+            // pointed the shared name at.
+            seed = sticky + u"/zorbel.INI"_s;
+            QVERIFY(makeLink(homeB + u"/key"_s, seed, userA));
+            path = homeB + u"/.config/zorbel/zorbel.INI"_s;
+            break;
+        case Attack::RootWithVictimsHome:
+            // sudo -E: root's clock finds B's config folder as its own place.
+            seed = sticky + u"/zorbel.INI"_s;
+            QVERIFY(makeFile(seed, sharedBytes, 0, 0, 0644));
+            QVERIFY(makeFolder(homeB + u"/.config/zorbel"_s, userB, userB, 0700));
+            path = homeB + u"/.config/zorbel/zorbel.INI"_s;
+            victim.clear();
+            break;
+        }
+        QStringList seedOption;
+        if (!seed.isEmpty())
+            seedOption << u"--seed"_s << seed;
+        const QStringList before = snapshot(scratch.path());
+
+        const auto removeTmpFifo = qScopeGuard([&] {
+            const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex();
+            if (attack == Attack::FifoAtTheOldLockNames)
+                QFile::remove(u"/tmp/zorbel-settings-"_s + QString::fromLatin1(hash) + u".lock"_s);
+        });
+        const Answer read = runAs(victim, QStringList{u"read"_s, path, u"s"_s, u"k"_s} + seedOption);
+        if (read.result.exitCode == 3)
+            QSKIP("cannot play another user here");
+        QVERIFY2(read.ms < answerLimitMs, qPrintable(u"read took %1 ms"_s.arg(read.ms)));
+        QVERIFY2(!read.result.output.contains(u"secret"_s), qPrintable(read.result.output));
+
+        const Answer write = runAs(victim, QStringList{u"write"_s, path, u"s"_s, u"mine"_s, u"1"_s} + seedOption);
+        QVERIFY2(write.ms < answerLimitMs, qPrintable(u"write took %1 ms"_s.arg(write.ms)));
+        if (!written) {
+            QCOMPARE(write.result.output, refusalMessage(path));
+            QCOMPARE(snapshot(scratch.path()), before);
+            return;
+        }
+        QCOMPARE(write.result.output, u"written"_s);
+        QVERIFY(!fileBytes(path).contains("secret"));
+        QVERIFY(fileBytes(path).contains("mine=1"));
+        if (attack == Attack::SeedLinkedToVictimsKey) {
+            // A user's own file is theirs alone.
+            struct stat st {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            QCOMPARE(st.st_uid, userB);
+        }
+    }
+
+    // The file beside a shared copy stays shared: a save by one user keeps it
+    // writable for the others, whether the folder lets them replace it or only
+    // the file lets them change it.
+    void sharedFileStaysShared_data()
+    {
+        QTest::addColumn<QString>("folderKind");
+        QTest::newRow("A's 0666 file in a sticky folder") << u"sticky"_s;
+        QTest::newRow("A's 0664 file in a group folder without setgid") << u"group"_s;
+    }
+
+    void sharedFileStaysShared()
+    {
+        QFETCH(QString, folderKind);
+        QString path;
+        if (folderKind == u"sticky") {
+            path = sticky + u"/zorbel.INI"_s;
+            QVERIFY(makeFile(path, sharedBytes, userA, userA, 0666));
+        } else {
+            QVERIFY(own(group, 0, shared, 0775));
+            path = group + u"/zorbel.INI"_s;
+            QVERIFY(makeFile(path, sharedBytes, userA, shared, 0664));
+        }
+        const Answer may = runAs(asB, {u"may-write"_s, path});
+        if (may.result.exitCode == 3)
+            QSKIP("cannot play another user here");
+        QCOMPARE(may.result.output, u"yes"_s);
+        QCOMPARE(runAs(asB, {u"write"_s, path, u"B"_s, u"Left"_s, u"20"_s}).result.output, u"written"_s);
+
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(st.st_gid, folderKind == u"sticky" ? gid_t(userA) : shared);
+        QCOMPARE(st.st_mode & 07777, folderKind == u"sticky" ? mode_t(0666) : mode_t(0664));
+        QCOMPARE(runAs(asA, {u"write"_s, path, u"A"_s, u"Left"_s, u"30"_s}).result.output, u"written"_s);
+        QCOMPARE(fileBytes(path), QByteArray("[s]\r\nk=shared\r\n[A]\r\nLeft=30\r\n[B]\r\nLeft=20\r\n"));
+        // C, in no group of the file's, may not.
+        if (folderKind == u"group")
+            QCOMPARE(runAs(asC, {u"may-write"_s, path}).result.output, u"no"_s);
+    }
+
+    // Users who may replace the file and users who may only change it where it
+    // is take one lock, so neither loses the other's keys.
+    void writersWithDifferentRightsKeepEachOthersKeys()
+    {
+        QVERIFY(own(group, 0, shared, 02755)); // only root may make files here
+        const QString path = group + u"/zorbel.INI"_s;
+        QVERIFY(makeFile(path, {}, 0, shared, 0666));
+        constexpr int count = 300;
+        QProcess replacing, inPlace;
+        replacing.start(storeHelperPath(), {u"write-keys"_s, path, u"Root"_s, QString::number(count)});
+        inPlace.start(storeHelperPath(), {u"write-keys"_s, path, u"B"_s, QString::number(count), u"--as"_s, asB});
+        for (QProcess *helper : {&replacing, &inPlace}) {
+            QVERIFY(helper->waitForFinished(60000));
+            if (helper->exitCode() == 3)
+                QSKIP("cannot play another user here");
+            QVERIFY2(helper->exitCode() == 0, helper->readAllStandardOutput().constData());
+        }
+        const TIniFile ini(path);
+        for (const QString &section : {u"Root"_s, u"B"_s})
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(ini.ReadString(section, u"key%1"_s.arg(i), u"lost"_s), u"value%1"_s.arg(i));
+    }
+
+    // A save is every key in one write: killed at any moment, by the writer who
+    // replaces the file or by the one who changes it in place, it leaves every
+    // key old or every key new, and a reader never sees a mix.
+    void killedSaveLeavesTheSectionWhole_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replacing the file") << false;
+        QTest::newRow("changing it in place") << true;
+    }
+
+    void killedSaveLeavesTheSectionWhole()
+    {
+        QFETCH(bool, inPlace);
+        QVERIFY(own(group, 0, shared, 02755));
+        const QString path = group + u"/zorbel.INI"_s;
+        constexpr int keys = 16;
+        // Every key's value the same 64 letters, all 'a' or all 'b'.
+        const auto isWhole = [&](const QString &path) {
+            const IniSnapshot ini = TIniFile(path).Snapshot();
+            const QString first = ini.ReadString(u"s"_s, u"key0"_s, {});
+            if (first != QString(64, u'a') && first != QString(64, u'b'))
+                return false;
+            for (int i = 1; i < keys; ++i)
+                if (ini.ReadString(u"s"_s, u"key%1"_s.arg(i), {}) != first)
+                    return false;
+            return true;
+        };
+        for (int round = 0; round < 30; ++round) {
+            QFile::remove(path);
+            QByteArray start = "[s]\r\n";
+            for (int i = 0; i < keys; ++i)
+                start += "key" + QByteArray::number(i) + '=' + QByteArray(64, 'a') + "\r\n";
+            QVERIFY(makeFile(path, start, 0, shared, 0666));
+            QProcess helper;
+            QStringList args{u"alternate-save"_s, path, u"s"_s, QString::number(keys)};
+            if (inPlace)
+                args << u"--as"_s << asB;
+            QVERIFY(startStoreHelper(helper, args, "writing"));
+            QElapsedTimer running;
+            running.start();
+            const int lifetime = 5 + QRandomGenerator::global()->bounded(60);
+            while (running.elapsed() < lifetime)
+                QVERIFY2(isWhole(path), qPrintable(u"round %1, while writing"_s.arg(round)));
+            helper.kill();
+            QVERIFY(helper.waitForFinished(5000));
+            // What the next reader and writer start from.
+            QVERIFY2(isWhole(path), qPrintable(u"round %1"_s.arg(round)));
+            TIniFile(path).WriteString(u"s"_s, u"after"_s, u"1"_s);
+            QVERIFY(isWhole(path));
+            QVERIFY2(!fileBytes(path).contains("pending"), fileBytes(path).right(300).constData());
+        }
+    }
+
+    // A save killed between making its temporary copy and putting it in place
+    // leaves the copy: the user's next save removes their own old ones, and
+    // nobody else's, nor a save's that may still be running.
+    void deadTemporariesAreCleanedUp()
+    {
+        const QString path = group + u"/zorbel.INI"_s;
+        QVERIFY(makeFile(path, sharedBytes, userB, shared, 0664));
+        const QString deadB = path + u".Ab3xYz"_s, freshB = path + u".Qw9rTy"_s, deadA = path + u".Zz1aAa"_s,
+                      notOne = path + u".backup.txt"_s;
+        for (const QString &copy : {deadB, freshB, deadA, notOne})
+            QVERIFY(makeFile(copy, sharedBytes, copy == deadA ? userA : userB, shared, 0644));
+        for (const QString &old : {deadB, deadA, notOne}) {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::ReadWrite)
+                    && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        const Answer write = runAs(asB, {u"write"_s, path, u"B"_s, u"Left"_s, u"20"_s});
+        if (write.result.exitCode == 3)
+            QSKIP("cannot play another user here");
+        QCOMPARE(write.result.output, u"written"_s);
+        QVERIFY(!QFileInfo::exists(deadB));
+        for (const QString &kept : {freshB, deadA, notOne})
+            QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharing)
+#include "tst_hardening_sharing.moc"
