@@ -3,7 +3,32 @@
 #include "czechtranslation.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+
+void LoadPluginsFromTheSystemOnly()
+{
+#ifndef Q_OS_WIN
+    // Qt adds the executable's folder to the plugin paths when the application
+    // object is made, and then takes away only the paths that the program took
+    // away from those it had before. So the folder is made one of them for a
+    // moment (through QT_PLUGIN_PATH, which they are read from) and taken away.
+    const QString folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).canonicalPath();
+    if (folder.isEmpty())
+        return;
+    const bool wasSet = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
+    const QByteArray pluginPath = qgetenv("QT_PLUGIN_PATH");
+    qputenv("QT_PLUGIN_PATH", QFile::encodeName(folder) + (pluginPath.isEmpty() ? QByteArray() : ':' + pluginPath));
+    QStringList paths = QCoreApplication::libraryPaths();
+    paths.removeAll(folder);
+    QCoreApplication::setLibraryPaths(paths);
+    if (wasSet)
+        qputenv("QT_PLUGIN_PATH", pluginPath);
+    else
+        qunsetenv("QT_PLUGIN_PATH");
+#endif
+}
 
 void PrepareApplication(QApplication &app)
 {

@@ -16,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    LoadPluginsFromTheSystemOnly();
     Platform::chooseDisplayConnection();
     // Without a display Qt would abort; a start that failed says why and says so
     // in its exit code.

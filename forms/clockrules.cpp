@@ -26,6 +26,12 @@ QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSe
 
 TColor KeyColour(TColor current, TColor background, TColor font, bool transparent)
 {
+    // Compared as the window shows them: a stored colour may carry a high byte
+    // (0xFF808080 is the gray 0x808080 on screen), which a comparison of whole
+    // values would take for another colour and so pick the digits' own as key.
+    current = Shown(current);
+    background = Shown(background);
+    font = Shown(font);
     TColor key = current;
     if (background == clWhite)
         key = font == clGray ? clSilver : clGray;

@@ -14,6 +14,11 @@ inline constexpr TColor clTeal = 0x808000;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 
 // Only the low three bytes are a colour; anything above them is ignored.
+inline constexpr TColor Shown(TColor c)
+{
+    return c & 0xFFFFFF;
+}
+
 inline QColor ToQColor(TColor c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);

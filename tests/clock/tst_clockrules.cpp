@@ -58,6 +58,11 @@ private slots:
         QTest::newRow("opaque gray bg, key gray") << clGray << clGray << clBlack << false << clSilver;
         QTest::newRow("opaque silver bg, gray digits") << clGray << clSilver << clGray << false << clWhite;
         QTest::newRow("see-through gray bg may be the key") << clGray << clGray << clBlack << true << clGray;
+        // Stored colours with a high byte are the colours the window shows.
+        const TColor grayHigh = TColor(0xFF808080), whiteHigh = TColor(0xFFFFFFFF);
+        QTest::newRow("gray digits stored with a high byte") << clWhite << clWhite << grayHigh << true << clSilver;
+        QTest::newRow("white digits stored with a high byte") << clWhite << clGray << whiteHigh << true << clSilver;
+        QTest::newRow("white bg stored with a high byte") << clWhite << whiteHigh << clBlack << false << clGray;
     }
     void keyColour()
     {

@@ -57,7 +57,8 @@ check "the next start reads the user's own file" test "$X,$Y" = "556,496"
 stop_clock
 
 # Nowhere of the user's own can be made: "Konec" says so once, then ends.
-mkdir "$work/locked"
+mkdir -m 555 "$work/locked"
+chown nobody "$work/locked"
 as_nobody XDG_CONFIG_HOME="$work/locked/config"
 geometry "$CLOCK_WIN"
 check "the preset applies here too" test "$X,$Y" = "256,96"
