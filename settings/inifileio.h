@@ -49,7 +49,9 @@ using IniChange = std::function<std::optional<QByteArray>(const QByteArray &curr
 // cannot be done; the file is then as it was.
 bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner, const IniChange &change);
 
-// Whether this user may change the file: it is a settings file they may write
-// (reached by no stranger's link), or it is missing and its folder lets them
-// create it. Only asks; changes nothing.
+// Whether this user may write the file: it exists and may be written (though
+// something that is no settings file, a folder say, then refuses each write with
+// the usual message), or it is missing and its folder lets them create it. A
+// link is asked about where it leads, and another user's link may not be
+// written at all. Only asks; changes nothing.
 bool mayWriteIniFile(const QString &path);

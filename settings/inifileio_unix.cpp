@@ -505,11 +505,15 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
 
 bool mayWriteIniFile(const QString &path)
 {
-    const Opened file = openSettingsFile(QFile::encodeName(path), O_RDONLY);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    const bool isLink = ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    // A link is asked about where it leads, if it may be followed at all.
+    const Opened file = isLink ? openSettingsFile(name, O_RDONLY) : Opened{Found::File, Fd(), {}, name};
     // AT_EACCESS: the effective user decides, as it does for the writes themselves.
-    if (file.found == Found::File)
+    if (file.found == Found::File && ::faccessat(AT_FDCWD, file.path.constData(), F_OK, AT_EACCESS) == 0)
         return ::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) == 0;
-    if (file.found == Found::Missing)
+    if (file.found != Found::Refused)
         return ::faccessat(AT_FDCWD, folderOf(file.path).constData(), W_OK | X_OK, AT_EACCESS) == 0;
     return false;
 }

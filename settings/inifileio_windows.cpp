@@ -1,6 +1,7 @@
 #include "inifileio.h"
 
 #include "inifileio_windows.h"
+#include "inijournal.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,15 +18,15 @@
 
 #include <windows.h>
 
+namespace {
+
 // Windows lets no process replace a file that another holds open, nor open a
 // file for the moment another replaces it; and readers of the settings file
 // (another copy of the clock reading it every second, a writer checking its value
 // before it takes the lock) open it without the write lock. Either refusal lasts
 // about as long as a read or a rename, well under a millisecond; one that lasts
 // sharingRetryTime is for good.
-static constexpr std::chrono::milliseconds sharingRetryTime{500};
-
-namespace {
+constexpr std::chrono::milliseconds sharingRetryTime{500};
 
 IniFileContents unreadable()
 {
@@ -43,30 +44,109 @@ IniFileContents tooBig(const QString &path)
     return unreadable();
 }
 
-} // namespace
-
-static IniFileContents readOnce(const QString &path)
+IniFileContents readOnce(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return {IniFileContents::State::Missing, {}};
-    // Only a regular file: reading a FIFO or device could block or never end.
+    // Only a regular file: reading a device could block or never end.
     if (!info.isFile())
         return unreadable();
-    if (info.size() > maxIniFileSize)
+    // Bigger than a settings file only while a write in place is under way.
+    const qint64 limit = IniJournal::largestWithPending(maxIniFileSize);
+    if (info.size() > limit)
         return tooBig(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return unreadable();
     // The file may grow between the size check and the read.
-    QByteArray bytes = file.read(maxIniFileSize + 1);
+    QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return unreadable();
+    if (auto pending = IniJournal::pendingContents(bytes))
+        bytes = *std::move(pending);
     if (bytes.size() > maxIniFileSize)
         return tooBig(path);
     return {IniFileContents::State::Read, std::move(bytes)};
 }
+
+// Whether a read that failed may succeed in a moment: the file is being
+// replaced (a sharing violation), or it opens by now and is a settings file.
+// Anything else (a folder, a file too big, no right to read it) stays as it is.
+bool refusedForAMoment(const QString &path)
+{
+    const std::wstring name = path.toStdWString();
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    const QFileInfo info(path);
+    return info.isFile() && info.size() <= maxIniFileSize;
+}
+
+void pauseBriefly()
+{
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(3));
+}
+
+bool writeAt(QFile &file, qint64 at, const QByteArray &bytes)
+{
+    return file.seek(at) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// For a folder that allows no new file: the file is changed where it is, with a
+// pending copy of the new contents at its end first (see inijournal.h), so a
+// writer killed half way leaves the old contents or the new ones. A full disk
+// can only refuse the copy, and cutting the file back to its old length undoes
+// that.
+bool overwriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    QByteArray onDisk = file.readAll();
+    if (auto pending = IniJournal::pendingContents(onDisk)) {
+        if (!writeAt(file, 0, *pending) || !file.resize(pending->size()))
+            return false;
+        onDisk = *std::move(pending);
+    }
+    const qint64 oldSize = onDisk.size();
+    if (!writeAt(file, oldSize, IniJournal::pendingTail(oldSize, bytes))) {
+        file.resize(oldSize);
+        return false;
+    }
+    return writeAt(file, 0, bytes) && file.resize(bytes.size());
+}
+
+bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
+{
+    QSaveFile file(resolvedPath);
+    // Unbuffered, so a short write (disk full) shows in what write() returns: a
+    // buffered QSaveFile lets the flush at commit() drop the shortfall and puts a
+    // truncated file in place of the settings.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QFileInfo(resolvedPath).isFile() && overwriteInPlace(resolvedPath, bytes);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool saveIniFileRetrying(const QString &resolvedPath, const QByteArray &bytes)
+{
+    const QDeadlineTimer deadline(sharingRetryTime);
+    while (!saveIniFile(resolvedPath, bytes)) {
+        if (deadline.hasExpired())
+            return false;
+        pauseBriefly();
+    }
+    return true;
+}
+
+} // namespace
 
 QString resolvedIniPath(const QString &path)
 {
@@ -130,108 +210,17 @@ bool IniWriteLock::isAbandonedWhileEmpty() const
         && file.lastModified().msecsTo(QDateTime::currentDateTime()) > emptyGrace.count();
 }
 
-namespace {
-
-// For a folder that allows no new file: the file is changed where it is. That
-// cannot be atomic, but a refused write must still leave the old file whole, and
-// opening with truncation (as QSaveFile's direct-write fallback does) would lose
-// it to a full disk. So the file first grows to its new length - the one step a
-// full disk or a size limit can refuse, undone by cutting it back - and only then
-// are its bytes overwritten, which needs no new space.
-bool overwriteInPlace(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return false;
-    const qint64 oldSize = file.size();
-    const qint64 newSize = bytes.size();
-    if (newSize > oldSize) {
-        const qint64 grow = newSize - oldSize;
-        if (!file.seek(oldSize) || file.write(bytes.constData() + oldSize, grow) != grow) {
-            file.resize(oldSize);
-            return false;
-        }
-    }
-    const qint64 head = qMin(oldSize, newSize);
-    if (!file.seek(0) || file.write(bytes.constData(), head) != head)
-        return false;
-    if (newSize < oldSize && !file.resize(newSize))
-        return false;
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0)
-        return false;
-#endif
-    return true;
-}
-
-} // namespace
-
-static bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
-{
-    QSaveFile file(resolvedPath);
-    // Unbuffered, so a short write (disk full, file size limit) shows in what
-    // write() returns: a buffered QSaveFile lets the flush at commit() drop the
-    // shortfall and puts a truncated file in place of the settings.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QFileInfo(resolvedPath).isFile() && overwriteInPlace(resolvedPath, bytes);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-namespace {
-
-// Whether a read that failed may succeed in a moment: the file is being
-// replaced (a sharing violation), or it opens by now and is a settings file.
-// Anything else (a folder, a file too big, no right to read it) stays as it is.
-bool refusedForAMoment(const QString &path)
-{
-    const std::wstring name = path.toStdWString();
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_SHARING_VIOLATION;
-    CloseHandle(file);
-    const QFileInfo info(path);
-    return info.isFile() && info.size() <= maxIniFileSize;
-}
-
-void pause()
-{
-    QThread::msleep(1 + QRandomGenerator::global()->bounded(3));
-}
-
-} // namespace
-
 IniFileContents readIniFile(const QString &path)
 {
     IniFileContents contents = readOnce(path);
     const QDeadlineTimer deadline(sharingRetryTime);
     while (contents.state == IniFileContents::State::Unreadable && !deadline.hasExpired()
            && refusedForAMoment(path)) {
-        pause();
+        pauseBriefly();
         contents = readOnce(path);
     }
     return contents;
 }
-
-namespace {
-
-bool saveIniFileRetrying(const QString &resolvedPath, const QByteArray &bytes)
-{
-    const QDeadlineTimer deadline(sharingRetryTime);
-    while (!saveIniFile(resolvedPath, bytes)) {
-        if (deadline.hasExpired())
-            return false;
-        pause();
-    }
-    return true;
-}
-
-
-} // namespace
 
 bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner, const IniChange &change)
 {
@@ -252,7 +241,7 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
         latest.bytes = readIniFile(seed).bytes;
     if (latest.state == IniFileContents::State::Unreadable)
         return false;
-    const auto updated = change(latest.bytes);
+    const auto updated = change(IniJournal::settledContents(latest.bytes));
     if (!updated)
         return true;
     // A file past the size limit would read as defaults from then on.

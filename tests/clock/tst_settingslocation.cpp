@@ -13,6 +13,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <pwd.h>
 #include <unistd.h>
 #endif
 
@@ -155,6 +156,54 @@ private slots:
     // Judged for the effective user: root may write anything, nobody only what
     // others may write; a set-user-ID style process (real root, effective nobody)
     // counts as nobody.
+    // Root started with a user's HOME (sudo -E, su -m) must not take that user's
+    // folders for its own: their files would become root's.
+    void configFoldersAreThisUsersOwn_data()
+    {
+        QTest::addColumn<bool>("ownedByAnother");
+        QTest::addColumn<bool>("configHomeExists");
+        QTest::newRow("this user's folders") << false << true;
+        QTest::newRow("this user's, the config folder not made yet") << false << false;
+        QTest::newRow("another user's folders") << true << true;
+        QTest::newRow("another user's, the config folder not made yet") << true << false;
+    }
+
+    void configFoldersAreThisUsersOwn()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names the folder by the account, not by environment variables another user could keep");
+#else
+        QFETCH(bool, ownedByAnother);
+        QFETCH(bool, configHomeExists);
+        if (ownedByAnother && geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir home;
+        const QString configHome = home.filePath(u".config"_s);
+        if (configHomeExists)
+            QVERIFY(QDir().mkdir(configHome));
+        if (ownedByAnother) {
+            QVERIFY(::chown(QFile::encodeName(home.path()).constData(), 61002, 61002) == 0);
+            if (configHomeExists)
+                QVERIFY(::chown(QFile::encodeName(configHome).constData(), 61002, 61002) == 0);
+        }
+        const QByteArray oldHome = qgetenv("HOME"), oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        const Platform::UserConfigFolders folders = Platform::userConfigFolders();
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfigHome);
+
+        if (ownedByAnother) {
+            QCOMPARE(folders.xdgConfigHome, QString());
+            QVERIFY(folders.home != home.path());
+            QCOMPARE(folders.home, QFile::decodeName(getpwuid(geteuid())->pw_dir));
+        } else {
+            QCOMPARE(folders.xdgConfigHome, configHome);
+            QCOMPARE(folders.home, home.path());
+        }
+#endif
+    }
+
     void writability_data()
     {
         QTest::addColumn<bool>("exists");
