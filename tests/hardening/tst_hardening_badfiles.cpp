@@ -10,6 +10,7 @@
 #include "inifile.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "treesnapshot.h"
 #include "writemessage.h"
 
 #include <QCryptographicHash>
@@ -66,33 +67,10 @@ QByteArray manySections(int count, const char *each)
     return bytes;
 }
 
-// Everything under root: kind, mode, size, modification time and a hash of the
-// bytes of each regular file. Equal snapshots: nothing written, added or removed.
-// A folder's own time is left out: the write lock comes and goes beside the file.
 #ifdef Q_OS_UNIX
 QStringList snapshot(const QString &root)
 {
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        if (lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        QString entry = u"%1 %2"_s.arg(path).arg(st.st_mode, 0, 8);
-        if (!S_ISDIR(st.st_mode))
-            entry += u" %1 %2.%3"_s.arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
-        if (S_ISREG(st.st_mode)) {
-            entry += u' ' + QString::fromLatin1(
-                QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex());
-        } else if (S_ISLNK(st.st_mode)) {
-            entry += u" -> "_s + QFile::symLinkTarget(path);
-        }
-        entries << entry;
-    }
-    entries.sort();
-    return entries;
+    return treeSnapshot(root);
 }
 
 // Dates everything back, so a rewrite, even with the same bytes, shows in the

@@ -9,10 +9,10 @@
 #include "inifile.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "treesnapshot.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -59,29 +59,6 @@ bool makeFile(const QString &path, const QByteArray &bytes, uid_t user, gid_t gr
 bool makeLink(const QString &target, const QString &link, uid_t user)
 {
     return QFile::link(target, link) && own(link, user, user, S_IFLNK);
-}
-
-// Kind, owner, group, mode and a hash of every entry under root: equal snapshots
-// mean nothing was written, made, removed or handed to someone else.
-QStringList snapshot(const QString &root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        QString entry = u"%1 %2 %3:%4"_s.arg(path).arg(st.st_mode, 0, 8).arg(st.st_uid).arg(st.st_gid);
-        if (S_ISREG(st.st_mode))
-            entry += u' ' + QString::fromLatin1(QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex());
-        if (S_ISLNK(st.st_mode))
-            entry += u" -> "_s + QFileInfo(path).symLinkTarget();
-        entries << entry;
-    }
-    entries.sort();
-    return entries;
 }
 
 struct Answer
@@ -211,7 +188,7 @@ private slots:
         QStringList seedOption;
         if (!seed.isEmpty())
             seedOption << u"--seed"_s << seed;
-        const QStringList before = snapshot(scratch.path());
+        const QStringList before = treeSnapshot(scratch.path());
 
         const auto removeTmpFifo = qScopeGuard([&] {
             const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex();
@@ -228,7 +205,7 @@ private slots:
         QVERIFY2(write.ms < answerLimitMs, qPrintable(u"write took %1 ms"_s.arg(write.ms)));
         if (!written) {
             QCOMPARE(write.result.output, refusalMessage(path));
-            QCOMPARE(snapshot(scratch.path()), before);
+            QCOMPARE(treeSnapshot(scratch.path()), before);
             return;
         }
         QCOMPARE(write.result.output, u"written"_s);
@@ -241,6 +218,38 @@ private slots:
             QCOMPARE(st.st_mode & 0777, mode_t(0600));
             QCOMPARE(st.st_uid, userB);
         }
+    }
+
+    // Another user swaps the settings file for a FIFO and back as fast as they
+    // can: a reader that checked the file's type and then opened it by name
+    // would sooner or later open the FIFO and wait for a writer forever.
+    void readsNeverHangOnAFileSwappedForAFifo()
+    {
+        const QString path = sticky + u"/zorbel.INI"_s, file = sticky + u"/file"_s, fifo = sticky + u"/fifo"_s;
+        QVERIFY(makeFile(path, sharedBytes, userA, userA, 0644));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+        QProcess reader;
+        reader.start(storeHelperPath(), {u"read-many"_s, path, u"50000"_s, u"--as"_s, asB});
+        QVERIFY(reader.waitForStarted());
+        const QByteArray name = QFile::encodeName(path);
+        int swaps = 0;
+        QElapsedTimer swapping;
+        swapping.start();
+        // Until the reader is done, or has hung for 20 s.
+        while (swaps % 1000 != 0 || (!reader.waitForFinished(0) && swapping.elapsed() < 20000)) {
+            const bool ok = ::rename(name.constData(), QFile::encodeName(swaps % 2 ? fifo : file).constData()) == 0
+                && ::rename(QFile::encodeName(swaps % 2 ? file : fifo).constData(), name.constData()) == 0;
+            QVERIFY(ok);
+            ++swaps;
+        }
+        const bool finished = reader.state() == QProcess::NotRunning;
+        if (!finished)
+            reader.kill();
+        QVERIFY2(finished, qPrintable(u"a reader hung after %1 swaps"_s.arg(swaps)));
+        qInfo("%d swaps while the reader read", swaps);
+        if (reader.exitCode() == 3)
+            QSKIP("cannot play another user here");
+        QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("read"));
     }
 
     // The file beside a shared copy stays shared: a save by one user keeps it

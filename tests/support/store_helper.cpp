@@ -8,6 +8,7 @@
 //   store_helper write PATH SECTION KEY VALUE [--seed SEED] [--max-file-size BYTES]
 //       one write; prints "written" or the error message
 //   store_helper read PATH SECTION KEY [--seed SEED]  prints the value, or "(default)"
+//   store_helper read-many PATH COUNT               COUNT reads of the file, then "read"
 //   store_helper may-write PATH                     prints "yes" or "no": may this process write the file
 //
 // Every command takes --as-nobody (become the unprivileged user), --effective-nobody
@@ -144,6 +145,16 @@ int readOnce(QStringList args)
     return 0;
 }
 
+int readMany(const QStringList &args)
+{
+    const TIniFile ini(args[0]);
+    const int count = args[1].toInt();
+    for (int i = 0; i < count; ++i)
+        ini.Snapshot();
+    say(QStringLiteral("read"));
+    return 0;
+}
+
 int mayWrite(const QStringList &args)
 {
     say(mayWriteIniFile(args[0]) ? QStringLiteral("yes") : QStringLiteral("no"));
@@ -178,6 +189,8 @@ int main(int argc, char *argv[])
             return alternate(args);
         if (command == u"alternate-save" && args.size() == 3)
             return alternateSave(args);
+        if (command == u"read-many" && args.size() == 2)
+            return readMany(args);
         if (command == u"read" && args.size() >= 3)
             return readOnce(args);
         if (command == u"hold-lock" && args.size() == 1)
