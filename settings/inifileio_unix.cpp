@@ -338,8 +338,9 @@ Outcome replaceFile(const Opened &file, const QByteArray &bytes)
     Temporary temporary = writeTemporary(folder.get(), name, mode, bytes, failure);
     if (!temporary.fd.valid())
         return failure;
-    // Changing the group may clear the mode's special bits: the mode comes after.
-    if (::fchown(temporary.fd.get(), uid_t(-1), file.st.st_gid) != 0) { /* not a member: the folder's group stays */ }
+    // Where this user is no member of the file's group, the new file keeps the
+    // one it was given. Changing the group may clear mode bits: the mode comes after.
+    [[maybe_unused]] const int keptGroup = ::fchown(temporary.fd.get(), uid_t(-1), file.st.st_gid);
     ::fchmod(temporary.fd.get(), mode);
     if (::renameat(folder.get(), temporary.name.constData(), folder.get(), name.constData()) != 0) {
         const int error = errno;
@@ -372,7 +373,8 @@ bool writeInPlace(int fd, QByteArray onDisk, const QByteArray &bytes)
     const qsizetype oldSize = onDisk.size();
     const QByteArray tail = IniJournal::pendingTail(oldSize, bytes);
     if (!writeAll(fd, tail.constData(), tail.size(), oldSize) || ::fdatasync(fd) != 0) {
-        if (::ftruncate(fd, oldSize) != 0) { /* what was appended is comment lines only */ }
+        // Should even this fail, what stays appended is comment lines only.
+        [[maybe_unused]] const int cutBack = ::ftruncate(fd, oldSize);
         return false;
     }
     return settleInPlace(fd, bytes);

@@ -30,6 +30,7 @@
 // no '=' and does not start with ';' or '[' (such a name could never be read back
 // from an INI line, and no caller passes one). Section names are not limited.
 
+#include "inijournal.h"
 #include "initext.h"
 #include "windows1250.h"
 
@@ -558,6 +559,25 @@ void checkOthersUnchanged(const Model &before, const Model &after, const Entry &
 
 } // namespace
 
+// A write in place, cut anywhere: while the pending copy is appended the file
+// reads as before; once it is whole, whatever the head holds, as after.
+void checkPending(const QByteArray &before, const QByteArray &after, const Probe &p, unsigned pick)
+{
+    const QByteArray appended = before + IniJournal::pendingTail(before.size(), after);
+    const auto seen = [](const QByteArray &file, const Probe &probe) {
+        return IniText::lookup(IniJournal::pendingContents(file).value_or(file), probe.section.raw, probe.key.raw);
+    };
+    const qsizetype tail = appended.size() - before.size();
+    const QByteArray cut = appended.left(before.size() + qsizetype(pick) % tail);
+    if (seen(cut, p) != IniText::lookup(before, p.section.raw, p.key.raw))
+        violated("a file whose pending copy is not whole reads as before", describe(p));
+    QByteArray overwriting = appended;
+    const qsizetype head = after.isEmpty() ? 0 : qsizetype(pick) % (after.size() + 1);
+    overwriting.replace(0, head, after.first(head));
+    if (IniJournal::pendingContents(overwriting) != after || seen(overwriting, p) != IniText::lookup(after, p.section.raw, p.key.raw))
+        violated("a file with a whole pending copy reads as after", describe(p));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Input in(data, size);
@@ -601,6 +621,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (const Probe &p : std::as_const(probes))
         checkRead(file, model, p, def, defRead);
+    const QByteArray original = file;
 
     for (qsizetype i = 0; i < ops.size(); ++i) {
         const Write &w = ops[i];
@@ -642,5 +663,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // One more key of the changed file read through the store.
     checkRead(file, model, probes[pick % probes.size()], def, defRead);
+    checkPending(original, file, probes[pick % probes.size()], pick);
     return 0;
 }
