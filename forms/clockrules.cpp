@@ -54,10 +54,15 @@ int FontSizeAfterKey(int size, int qtKey, bool shift)
 {
     const int step = shift ? 10 : 1;
     if (size > 2 && qtKey == Qt::Key_PageDown)
-        size = std::max(2, size - step);
+        size -= step;
     if (size < 600 && qtKey == Qt::Key_PageUp)
         size += step;
     return size;
+}
+
+int ShownPointSize(int size)
+{
+    return size >= 1 ? size : std::max(1, -size);
 }
 
 int PositionFromPercent(int screenExtent, double percent)

@@ -20,10 +20,18 @@ QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSe
 // and black is taken.
 TColor KeyColour(TColor current, TColor background, TColor font, bool transparent);
 
-// The point size after Page Up / Page Down (Shift: steps of 10). Down stops at 2
-// points, as no font can be smaller than that; up is allowed from below 600.
+// The size after Page Up / Page Down (Shift: steps of 10). The bounds are tested
+// before the step: down works from above 2 and up from below 600, so Shift + Page
+// Down from 3 gives -7 and Shift + Page Up from 599 gives 609. A size of 0 or less
+// is a small face (see TimeLabel::setFontSize).
 int FontSizeAfterKey(int size, int qtKey, bool shift);
+inline constexpr int SmallestFontSize = -7; // Shift + Page Down from 3
 inline constexpr int LargestFontSize = 609; // Shift + Page Up from 599
+
+// The point size a stored size is shown at: itself from 1 up; a size of 0 or
+// less names a face by its character height, as Windows fonts do, |size| points
+// high and at least 1.
+int ShownPointSize(int size);
 
 // Window position from a stored percentage of the screen's extent: the product is
 // taken to single precision and truncated toward zero.

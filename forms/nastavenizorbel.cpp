@@ -82,7 +82,10 @@ TForm7::~TForm7() = default;
 void TForm7::FormShow()
 {
     FontDialog1.Font.setPointSize(Form1->Label1->font().pointSize());
-    // A "format" that is no number stops the preparation here.
+    // A "format" that is no number stops the preparation here, with nothing
+    // selected: OK then stores the choice of none, not a choice of an earlier
+    // opening.
+    ComboBox1->setCurrentIndex(-1);
     ComboBox1->setCurrentIndex(StrToInt(Form1->Label3));
     takeClockLook();
 }

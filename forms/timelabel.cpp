@@ -1,5 +1,6 @@
 #include "timelabel.h"
 
+#include "clockrules.h"
 #include "palette.h"
 
 #include <QEvent>
@@ -13,6 +14,20 @@ TimeLabel::TimeLabel(QWidget *parent) : QWidget(parent)
 {
     setColor(backgroundColour);
     setFontColor(textColour);
+}
+
+int TimeLabel::fontSize() const
+{
+    const int shown = font().pointSize();
+    return shown == ClockRules::ShownPointSize(storedSize) ? storedSize : shown;
+}
+
+void TimeLabel::setFontSize(int size)
+{
+    storedSize = size;
+    QFont face = font();
+    face.setPointSize(ClockRules::ShownPointSize(size));
+    setFont(face);
 }
 
 void TimeLabel::setColor(TColor c)

@@ -26,6 +26,12 @@ public:
     void setCaption(const QString &text);
     QSize sizeHint() const override;
 
+    // The font's size as the settings file stores it: points, or from 0 down a
+    // small face (ClockRules::ShownPointSize). A font given with another point
+    // size (the settings dialog's) counts with that size.
+    int fontSize() const;
+    void setFontSize(int size);
+
     TColor color() const { return backgroundColour; }
     void setColor(TColor c);
 
@@ -64,6 +70,7 @@ private:
     QString caption;
     qreal advance = 0; // the caption's width as laid out
     qreal reach = 0;   // how far a stroke may reach beyond its character's place
+    int storedSize = 0; // the last size given to setFontSize
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
     bool cutOut = false;

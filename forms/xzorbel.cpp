@@ -141,13 +141,10 @@ void TForm1::onTimerFired()
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const int size = Label1->font().pointSize();
+    const int size = Label1->fontSize();
     const int next = ClockRules::FontSizeAfterKey(size, key, modifiers & Qt::ShiftModifier);
-    if (next != size) {
-        QFont font = Label1->font();
-        font.setPointSize(next);
-        Label1->setFont(font);
-    }
+    if (next != size)
+        Label1->setFontSize(next);
     FitToLabel();
 }
 

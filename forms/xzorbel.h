@@ -94,7 +94,6 @@ protected:
 
 private:
     void setWindowColour(TColor c);
-    void setFontSize(int points);
     void placeOnSomeScreen();
     void armTick();
     void onTimerFired();

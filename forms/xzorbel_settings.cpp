@@ -26,12 +26,12 @@ void TForm1::FormCreate()
     const IniSnapshot ini = IniFile->Snapshot();
 
     int size = Key::FontSize.read(ini, section);
-    // Below 1 no font has it; above what Page Up can reach only a hand edit puts
-    // it there, and thousands of points make a window of tens of thousands of
-    // pixels that costs half a gigabyte to shape every second.
-    if (size < 1 || size > ClockRules::LargestFontSize)
+    // The keys reach -7 to 609. Beyond them only a hand edit puts a size, and
+    // thousands of points make a window of tens of thousands of pixels that
+    // costs half a gigabyte to shape every second.
+    if (size < ClockRules::SmallestFontSize || size > ClockRules::LargestFontSize)
         size = Key::FontSize.def;
-    setFontSize(size);
+    Label1->setFontSize(size);
     ShowSeconds = Key::SecondsAtStart.read(ini, section);
     LeadingZero = Key::LeadingZero.read(ini, section);
     Label1->setColor(Key::BackgroundColour.read(ini, section));
@@ -93,7 +93,7 @@ void TForm1::SaveSettings()
     // as it was, and another clock saving at the same moment cannot mix its
     // position with this one's.
     IniWrites save;
-    Key::FontSize.write(save, section, font.pointSize());
+    Key::FontSize.write(save, section, Label1->fontSize());
     Key::SecondsAtStart.write(save, section, ShowSeconds);
     Key::LeadingZero.write(save, section, LeadingZero);
     Key::BackgroundColour.write(save, section, Label1->color());
@@ -126,9 +126,3 @@ void TForm1::SaveSettings()
     emit Saved();
 }
 
-void TForm1::setFontSize(int points)
-{
-    QFont font = Label1->font();
-    font.setPointSize(points);
-    Label1->setFont(font);
-}

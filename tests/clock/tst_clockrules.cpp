@@ -87,8 +87,11 @@ private slots:
         QTest::newRow("down at 3") << 3 << int(Qt::Key_PageDown) << false << 2;
         QTest::newRow("down at 2 does nothing") << 2 << int(Qt::Key_PageDown) << false << 2;
         QTest::newRow("down at 1 does nothing") << 1 << int(Qt::Key_PageDown) << true << 1;
-        QTest::newRow("shift down stops at 2") << 3 << int(Qt::Key_PageDown) << true << 2;
-        QTest::newRow("shift down from 11") << 11 << int(Qt::Key_PageDown) << true << 2;
+        // The bounds are tested before the step.
+        QTest::newRow("shift down from 3 gives -7") << 3 << int(Qt::Key_PageDown) << true << -7;
+        QTest::newRow("shift down from 11") << 11 << int(Qt::Key_PageDown) << true << 1;
+        QTest::newRow("down at -7 does nothing") << -7 << int(Qt::Key_PageDown) << false << -7;
+        QTest::newRow("up from -7") << -7 << int(Qt::Key_PageUp) << false << -6;
         QTest::newRow("up at 599") << 599 << int(Qt::Key_PageUp) << false << 600;
         QTest::newRow("up at 600 does nothing") << 600 << int(Qt::Key_PageUp) << false << 600;
         QTest::newRow("shift up past 600") << 599 << int(Qt::Key_PageUp) << true << 609;
@@ -101,6 +104,12 @@ private slots:
         QFETCH(bool, shift);
         QFETCH(int, expected);
         QCOMPARE(FontSizeAfterKey(size, key, shift), expected);
+    }
+
+    void shownPointSize()
+    {
+        for (const auto &[stored, shown] : {std::pair{40, 40}, {1, 1}, {0, 1}, {-1, 1}, {-7, 7}})
+            QCOMPARE(ShownPointSize(stored), shown);
     }
 
     void position()

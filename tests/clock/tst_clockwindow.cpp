@@ -96,7 +96,12 @@ private slots:
         QCOMPARE(clock->size(), clock->Label1->size());
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(clock.get(), Qt::Key_PageDown, Qt::ShiftModifier);
-        QCOMPARE(clock->Label1->font().pointSize(), 2);
+        QCOMPARE(clock->Label1->fontSize(), 1);
+        QTest::keyClick(clock.get(), Qt::Key_PageUp);
+        QTest::keyClick(clock.get(), Qt::Key_PageUp);
+        QTest::keyClick(clock.get(), Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(clock->Label1->fontSize(), -7); // from 3, as the original steps
+        QCOMPARE(clock->Label1->font().pointSize(), 7);
         QCOMPARE(clock->size(), clock->Label1->size());
     }
 

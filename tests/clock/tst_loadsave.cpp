@@ -107,8 +107,10 @@ private slots:
         QTest::newRow("all four") << QStringList({"Bold=true", "Italic=true", "Underline=true", "StrikeOut=true"})
                                   << "bold italic underline strikeout 40";
         QTest::newRow("0x30 is 48 points") << QStringList({"velikost=0x30"}) << "bold 48";
-        QTest::newRow("size 0 is no size") << QStringList({"velikost=0"}) << "bold 40";
-        QTest::newRow("negative size") << QStringList({"velikost=-12"}) << "bold 40";
+        // The keys reach -7 (Shift + Page Down from 3); a hand edit goes further.
+        QTest::newRow("size 0, a small face") << QStringList({"velikost=0"}) << "bold 0";
+        QTest::newRow("size -7, a small face") << QStringList({"velikost=-7"}) << "bold -7";
+        QTest::newRow("below what the keys reach: default") << QStringList({"velikost=-12"}) << "bold 40";
         QTest::newRow("largest size the keys reach") << QStringList({"velikost=609"}) << "bold 609";
         QTest::newRow("beyond any key: default") << QStringList({"velikost=3000"}) << "bold 40";
     }
@@ -117,14 +119,18 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, expected);
         writeSection(lines);
-        const QFont font = newClock()->Label1->font();
+        const auto clock = newClock();
+        const QFont font = clock->Label1->font();
         QStringList got;
         if (font.bold()) got << "bold";
         if (font.italic()) got << "italic";
         if (font.underline()) got << "underline";
         if (font.strikeOut()) got << "strikeout";
-        got << QString::number(font.pointSize());
+        got << QString::number(clock->Label1->fontSize());
         QCOMPARE(got.join(QLatin1Char(' ')), expected);
+        // The save writes back the size the clock opened with.
+        clock->SaveSettings();
+        QCOMPARE(stored(u"velikost"_qs), got.last());
     }
 
     void position_data()

@@ -241,6 +241,15 @@ private slots:
         QCOMPARE(Form7->FontDialog1.Font.pointSize(), 30); // the first step ran
         QCOMPARE(Form7->FontDialog1.Font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(Form7->ColorDialog2.Color, designColour);
+
+        // Nothing is selected, whatever an earlier opening chose: OK stores that.
+        QCOMPARE(Form7->ComboBox1->currentIndex(), -1);
+        Form7->BitBtn1->click();
+        QCOMPARE(w->stored(Key::Seconds.key()), QStringLiteral("0"));
+        QCOMPARE(w->stored(Key::LeadingZero.key()), QStringLiteral("1"));
+        QCOMPARE(Form1->Label3, QStringLiteral("-1"));
+        Form1->SaveSettings();
+        QCOMPARE(w->stored(Key::Format.key()), QStringLiteral("-1"));
     }
 
     void refusedWriteKeepsTheDialogOpen()
