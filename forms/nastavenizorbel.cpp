@@ -54,8 +54,10 @@ void copyStyle(const QFont &from, QFont &to)
 
 TForm7::TForm7(SettingsLocation settings)
     // A dialog, so that it can be transient for the clock and kept above it; with
-    // the minimise and maximise buttons of an ordinary sizeable window.
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowMinMaxButtonsHint),
+    // the title, menu, minimise, maximise and close buttons of an ordinary sizeable
+    // window (one explicit button hint drops the others). Closing it is "Storno".
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       IniFile(std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed))),
       ColorDialog2(buttonFace()),
       FontDialog1(designFont())

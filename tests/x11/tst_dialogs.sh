@@ -21,6 +21,19 @@ check "within a second the clock shows hours and minutes only" test $((W * 10)) 
 check "the dialog wrote the live seconds key" grep -aq "$(printf 'Vte\370iny=0')" "$INI"
 check "the dialog closed" test "$(visible_named '^Nastaven')" = 0
 
+# The window manager offers to close it (the Motif hints' functions hold
+# close, 0x20), and closing it that way is "Storno": the choice is dropped.
+open_menu_item Down Return
+dialog=$(xdotool search --onlyvisible --name '^Nastaven' | head -n1 || true)
+functions=$(xprop -id "$dialog" _MOTIF_WM_HINTS | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p')
+check "the settings dialog has a close button" test $((functions & 0x20)) -ne 0
+type_into "$dialog" Up Up # "2:34:56", which would store seconds again
+xdotool key alt+F4
+sleep 1.3
+check "closing it hides it" test "$(visible_named '^Nastaven')" = 0
+check "and keeps the chosen format from reaching the file" grep -aq "$(printf 'Vte\370iny=0')" "$INI"
+check "the clock kept running" kill -0 "$CLOCK_PID"
+
 open_menu_item Up Up Return # "O aplikaci..."
 check "\"O aplikaci...\" opens the about box" test "$(visible_named '^O aplikaci$')" = 1
 open_menu_item Up Up Return
