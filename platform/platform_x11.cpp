@@ -404,9 +404,10 @@ void chooseDisplayConnection()
 
 QString displayProblem()
 {
-    // Another platform plugin, or a list to fall back along, reports for itself.
+    // Another platform plugin, or a list to fall back along, reports for itself;
+    // but for the list chosen above for Wayland, whose X server is what failed.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && platform != "xcb")
+    if (!platform.isEmpty() && platform != "xcb" && platform != "xcb;wayland")
         return {};
     const QByteArray name = qgetenv("DISPLAY");
     int screen = 0;
@@ -415,8 +416,13 @@ QString displayProblem()
     xcb_disconnect(c);
     if (!failed)
         return {};
-    return name.isEmpty() ? QStringLiteral("cannot open the display: DISPLAY is not set")
-                          : QStringLiteral("cannot open display \"%1\"").arg(QString::fromLocal8Bit(name));
+    // Under Wayland the clock needs Xwayland: only there may it place its window.
+    const QString underWayland = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        ? QString()
+        : QStringLiteral(" (under Wayland the clock needs Xwayland)");
+    return (name.isEmpty() ? QStringLiteral("cannot open the display: DISPLAY is not set")
+                           : QStringLiteral("cannot open display \"%1\"").arg(QString::fromLocal8Bit(name)))
+        + underWayland;
 }
 
 } // namespace Platform

@@ -78,6 +78,9 @@ unset QT_SCALE_FACTOR
 out=$(env -u DISPLAY "$work/zorbel" 2>&1) && code=0 || code=$?
 check "without DISPLAY the program says so and fails ($code: $out)" \
     sh -c "[ $code = 1 ] && [ \"\$(printf '%s\n' '$out' | wc -l)\" = 1 ]"
+out=$(env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$work/zorbel" 2>&1) && code=0 || code=$?
+check "under Wayland without Xwayland too, in one line ($code: $out)" \
+    sh -c "[ $code = 1 ] && [ \"\$(printf '%s\n' '$out' | wc -l)\" = 1 ] && printf '%s' '$out' | grep -q Xwayland"
 out=$(DISPLAY=:4321 "$work/zorbel" 2>&1) && code=0 || code=$?
 check "an unreachable display is named ($code: $out)" \
     sh -c "[ $code = 1 ] && printf '%s' '$out' | grep -q '\":4321\"'"
