@@ -1,7 +1,13 @@
 #include "exceptiondisplay.h"
 
+#include "dialogplacement.h"
+#include "globals.h"
+#include "overclock.h"
+#include "xzorbel.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -11,6 +17,23 @@ ExceptionSink &currentSink()
     static ExceptionSink sink;
     return sink;
 }
+
+// The clock stays above every window: a message box of no window's would open
+// under it, in the middle of the screen where the clock often is, and could be
+// answered unseen. So it belongs to the window it came from (a dialog, itself
+// kept above the clock) or else to the clock, which the window manager keeps
+// it above, and it is centred on the clock's screen.
+void showAboveTheClock(const QString &text)
+{
+    QWidget *from = QApplication::activeWindow();
+    if (!from || from->inherits("QMenu"))
+        from = Form1;
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, from);
+    box.adjustSize();
+    box.move(DialogPlacement::Centred(FrameSize(&box), ClockScreen()->availableGeometry()));
+    box.exec();
+}
+
 } // namespace
 
 QString ExceptionText(const QString &message)
@@ -27,7 +50,7 @@ void ShowException(const QString &message)
         currentSink()(text);
         return;
     }
-    QMessageBox::critical(nullptr, QApplication::applicationName(), text);
+    showAboveTheClock(text);
 }
 
 ExceptionSink SetExceptionSink(ExceptionSink sink)

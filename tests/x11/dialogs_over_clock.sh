@@ -120,3 +120,24 @@ frame_geometry "$box"
 check "the about box is centred on that monitor ($FX,$FY ${FW}x$FH)" centred_on_monitor
 stays_above_clock "$box" $((FX + FW / 2)) $((FY + FH / 2)) "the about box"
 check "the clock kept running" kill -0 "$CLOCK_PID"
+type_into "$box" Escape
+sleep 0.5
+
+# A message the settings dialog raises (its writes refused: a folder took the
+# file's place) opens above the dialog and the clock, wholly on the clock's
+# monitor: while it waits for its answer, the clock cannot be dragged away.
+rm -f "$INI" && mkdir "$INI"
+open_settings
+geometry "$dialog"
+dialog_point 236 152 # OK
+click_at "$PX" "$PY" 1
+sleep 0.8
+message=$(new_window "$CLOCK_WIN" "$dialog" "$box")
+check "a refused write shows a message" test -n "$message"
+check "the message is wholly on the clock's monitor" on_clock_monitor "$message"
+check "the message is stacked above the clock" test "$(stacked_below "$CLOCK_WIN" "$message")" = 0
+check "and above the dialog it came from" test "$(stacked_below "$dialog" "$message")" = 0
+type_into "$message" Return
+sleep 0.3
+check "answered, it is gone" test -z "$(new_window "$CLOCK_WIN" "$dialog" "$box")"
+check "the clock kept running" kill -0 "$CLOCK_PID"
