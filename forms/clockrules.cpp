@@ -79,6 +79,21 @@ float PercentFromPosition(int position, int screenExtent)
     return static_cast<float>(static_cast<long double>(position) * 100.0f / screenExtent);
 }
 
+QPoint PlaceFromPercent(const QRect &primary, double left, double top)
+{
+    return primary.topLeft() + QPoint(PositionFromPercent(primary.width(), left),
+                                      PositionFromPercent(primary.height(), top));
+}
+
+QPoint ShownPosition(QPoint intended, QSize size, const QList<QRect> &screens, const QRect &primary)
+{
+    const QRect window(intended, size);
+    for (const QRect &screen : screens)
+        if (screen.intersects(window))
+            return intended;
+    return PlaceFromPercent(primary, 50.0, 50.0);
+}
+
 bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio)
 {
     const int slack = devicePixelRatio == std::floor(devicePixelRatio) ? 0 : 1;

@@ -3,7 +3,10 @@
 #include "colors.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 // The clock's arithmetic, kept apart from the window so each rule can be checked
 // on its own.
@@ -39,6 +42,17 @@ int PositionFromPercent(int screenExtent, double percent);
 
 // The stored percentage for a window position, held in single precision.
 float PercentFromPosition(int position, int screenExtent);
+
+// A stored place as a position on the desktop: the percentages are of the
+// primary screen's size and measured from its top-left corner, the origin of
+// the coordinates the settings file has always used.
+QPoint PlaceFromPercent(const QRect &primary, double left, double top);
+
+// Where a window the user placed at `intended` is shown: there while any of it
+// lies on one of `screens`; else, its monitor gone or a stored place from a
+// larger desk, with its top-left at the middle of `primary`. Where it was
+// placed stays the user's place for the day the monitor is back.
+QPoint ShownPosition(QPoint intended, QSize size, const QList<QRect> &screens, const QRect &primary);
 
 // Whether a window still stands where a stored position placed it. On a screen
 // scaled by a fraction every position is rounded to whole device pixels and back,

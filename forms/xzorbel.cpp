@@ -73,6 +73,7 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
+    watchScreens();
     armTick();
 }
 
@@ -93,7 +94,7 @@ QString TForm1::ComposeTimeText(int hour, int minute, int second) const
 void TForm1::FitToLabel()
 {
     if (size() != Label1->size())
-        resize(Label1->size());
+        placeWindow(Label1->size());
     scheduleShape();
 }
 
@@ -238,8 +239,11 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     // The press tells where the window really is; Qt's position can be stale after
     // the window manager placed the window, and the drag moves from it.
     const QPoint origin = (event->globalPosition() - event->position()).toPoint();
-    if (origin != pos())
+    if (origin != pos()) {
+        placing = true; // Qt learns where the window is; it does not move
         move(origin);
+        placing = false;
+    }
     Guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });
 }
 

@@ -8,6 +8,7 @@
 #include "windowshape.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -91,10 +92,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool event(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void setWindowColour(TColor c);
-    void placeOnSomeScreen();
+    // Where the clock stands (xzorbel_place.cpp).
+    QPoint shownPosition(QSize size) const;
+    void placeWindow(QSize size);
+    void watchScreens();
+    void followScreens();
     void armTick();
     void onTimerFired();
     void scheduleShape();
@@ -104,13 +110,19 @@ private:
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
-    // The stored position as read at start-up and the place it gave the window.
+    // The clock's place: the stored numbers, which a save writes back as they
+    // were read until the user moves the clock, and where the user wants it on
+    // the desktop (shownPosition() says where it is shown meanwhile).
     struct Place
     {
-        QPoint position;
-        double left = 0;
-        double top = 0;
-    } loadedPlace;
+        double left = 50.0;
+        double top = 50.0;
+        QPoint intended;
+        bool userMoved = false;
+    } place;
+    bool placing = false;   // the program itself is placing the window
+    QElapsedTimer placedAt; // since the program last placed it
+    bool screensFollowScheduled = false;
     SettingsLocation settings; // where the settings dialog, once built, keeps them
     std::unique_ptr<TForm7> ownSettingsDialog;
     std::unique_ptr<TForm3> ownAboutBox;

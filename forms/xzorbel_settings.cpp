@@ -12,9 +12,9 @@
 
 namespace {
 
-QSize primaryScreenSize()
+QRect primaryGeometry()
 {
-    return QGuiApplication::primaryScreen()->geometry().size();
+    return QGuiApplication::primaryScreen()->geometry();
 }
 
 } // namespace
@@ -43,12 +43,9 @@ void TForm1::FormCreate()
     Label3 = Key::Format.read(ini, section);
     ShowDate = Key::Date.read(ini, section);
 
-    const QSize screen = primaryScreenSize();
-    loadedPlace.left = Key::Left.read(ini, section);
-    loadedPlace.top = Key::Top.read(ini, section);
-    loadedPlace.position = QPoint(ClockRules::PositionFromPercent(screen.width(), loadedPlace.left),
-                                  ClockRules::PositionFromPercent(screen.height(), loadedPlace.top));
-    move(loadedPlace.position);
+    place.left = Key::Left.read(ini, section);
+    place.top = Key::Top.read(ini, section);
+    place.intended = ClockRules::PlaceFromPercent(primaryGeometry(), place.left, place.top);
 
     const bool bold = Key::Bold.read(ini, section).on;
     const bool italic = Key::Italic.read(ini, section).on;
@@ -69,20 +66,9 @@ void TForm1::FormCreate()
     shownSecond = t.toSecsSinceEpoch();
     ApplyColourKey();
     FitToLabel();
-    placeOnSomeScreen();
-}
-
-// A position saved with a larger or a second monitor that is gone would leave the
-// clock where nobody can see or reach it.
-void TForm1::placeOnSomeScreen()
-{
-    const QRect window(pos(), size());
-    for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->geometry().intersects(window))
-            return;
-    const QRect primary = QGuiApplication::primaryScreen()->geometry();
-    move(primary.x() + ClockRules::PositionFromPercent(primary.width(), Key::Left.def),
-         primary.y() + ClockRules::PositionFromPercent(primary.height(), Key::Top.def));
+    // Shown where it is on a screen: a place saved with a larger or a second
+    // monitor that is gone would leave the clock where nobody can see or reach it.
+    placeWindow(this->size());
 }
 
 void TForm1::SaveSettings()
@@ -103,15 +89,20 @@ void TForm1::SaveSettings()
     Key::Format.write(save, section, Label3);
     Key::Date.write(save, section, ShowDate);
 
-    const QPoint position = isVisible() ? Platform::screenPosition(this) : pos();
-    // A clock that was not moved keeps the numbers it was placed by: taken back
-    // from its pixels they could differ (a scaled screen's size is rounded).
-    double left = loadedPlace.left;
-    double top = loadedPlace.top;
-    if (!ClockRules::IsWherePlaced(position, loadedPlace.position, devicePixelRatio())) {
-        const QSize screen = primaryScreenSize();
-        left = ClockRules::PercentFromPosition(position.x(), screen.width());
-        top = ClockRules::PercentFromPosition(position.y(), screen.height());
+    // Until the user moves the clock, the numbers stay as they were read: taken
+    // back from its pixels they could differ (a scaled screen's size is rounded),
+    // and where the window manager or a missing monitor put it is not the user's.
+    // A hidden window hears of no move until it is shown.
+    if (!isVisible() && !ClockRules::IsWherePlaced(pos(), shownPosition(this->size()), devicePixelRatio())) {
+        place.intended = pos();
+        place.userMoved = true;
+    }
+    double left = place.left;
+    double top = place.top;
+    if (place.userMoved) {
+        const QRect primary = primaryGeometry();
+        left = ClockRules::PercentFromPosition(place.intended.x() - primary.x(), primary.width());
+        top = ClockRules::PercentFromPosition(place.intended.y() - primary.y(), primary.height());
     }
     Key::Left.write(save, section, left);
     Key::Top.write(save, section, top);

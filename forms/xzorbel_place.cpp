@@ -1,0 +1,99 @@
+// Where the clock stands. The user puts it there (a drag, or the window
+// manager's own move); the program only ever places it where the user put it,
+// or, while that lies on no screen, in the middle of the primary one. Each
+// request names the position as well as the size: Qt's idea of where the window
+// is can be stale after the window manager placed it, and a resize would send
+// that stale position along (0,0, the top-left corner).
+#include "xzorbel.h"
+
+#include "clockrules.h"
+#include "platform.h"
+
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// How long the window manager may take to answer a request of the program's
+// with a move of its own (openbox pushes a clock that grew past the screen's
+// edge back inside): such a move is not the user's.
+constexpr qint64 answerMs = 1000;
+
+QRect primaryGeometry()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+} // namespace
+
+QPoint TForm1::shownPosition(QSize size) const
+{
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->geometry());
+    return ClockRules::ShownPosition(place.intended, size, screens, primaryGeometry());
+}
+
+void TForm1::placeWindow(QSize size)
+{
+    placing = true;
+    placedAt.start();
+    setGeometry(QRect(shownPosition(size), size));
+    placing = false;
+}
+
+// A move the program did not ask for is the user's: the drag (which moves the
+// window itself) or the window manager's move. One that leaves the clock where
+// it is shown, or that answers the program's own request, is not.
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (placing)
+        return;
+    QPoint now = pos();
+    if (event->spontaneous()) {
+        if (placedAt.isValid() && placedAt.elapsed() < answerMs)
+            return;
+        now = Platform::screenPosition(this);
+    }
+    if (ClockRules::IsWherePlaced(now, shownPosition(size()), devicePixelRatio()))
+        return;
+    place.intended = now;
+    place.userMoved = true;
+}
+
+void TForm1::watchScreens()
+{
+    const auto follow = [this] {
+        // Once the change is complete: a screen being removed is still listed.
+        if (std::exchange(screensFollowScheduled, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            screensFollowScheduled = false;
+            followScreens();
+        });
+    };
+    const auto watch = [this, follow](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, follow);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watch, follow](QScreen *screen) {
+        watch(screen);
+        follow();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, follow);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, follow);
+}
+
+// Screens came, went or changed size or scale: the clock goes where its place
+// now lies, which for a place the user never changed is measured anew from the
+// primary screen.
+void TForm1::followScreens()
+{
+    if (!place.userMoved)
+        place.intended = ClockRules::PlaceFromPercent(primaryGeometry(), place.left, place.top);
+    placeWindow(size());
+}
