@@ -21,7 +21,7 @@
 #include <cstdio>
 
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
       settings(settings), now(std::move(nowSource))
 {
     setWindowTitle(QStringLiteral("Zorbel"));

@@ -20,8 +20,14 @@ namespace Platform {
 // it (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop
 // between the digits (and rids it of the one xcompmgr makes before the map).
 // Call it before the window is mapped and again whenever the native window is
-// re-created; Qt::Tool alone does none of this on X11.
+// re-created.
 void applyDesktopClockHints(QWidget *window);
+
+// The kind of window a desktop clock is. On Windows a tool window, which has no
+// taskbar button. On X11 an ordinary one, kept off the taskbar by the hints
+// above: Qt makes a tool window transient for its hidden leader window, and KWin
+// keeps a transient window on one workspace, whatever it asked for.
+Qt::WindowType desktopClockWindowType();
 
 // Whether a compositing manager draws the desktop, so a window's pixels can be
 // partly transparent and blend with what lies beneath. Cheap to ask: the display

@@ -25,6 +25,11 @@ QRegion toLogical(const QRegion &devicePixels, const QWidget *window)
 
 namespace Platform {
 
+Qt::WindowType desktopClockWindowType()
+{
+    return Qt::Tool;
+}
+
 // A tool window has no taskbar button and no place in Alt+Tab; Qt::Tool asks Qt
 // for one, and this makes sure no app-window style brings the button back.
 void applyDesktopClockHints(QWidget *window)

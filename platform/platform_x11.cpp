@@ -293,6 +293,11 @@ constexpr uint32_t fromApplication = 1;
 
 namespace Platform {
 
+Qt::WindowType desktopClockWindowType()
+{
+    return Qt::Window;
+}
+
 void applyDesktopClockHints(QWidget *window)
 {
     xcb_connection_t *c = x11Connection();
