@@ -15,9 +15,14 @@ dialog=$(xdotool search --onlyvisible --name '^Nastaven' | head -n1 || true)
 check "\"Nastavení...\" opens the settings dialog" test -n "$dialog"
 # The format box has the focus; "2:34" is two below the stored "2:34:56". Alt+O is OK.
 type_into "$dialog" Down Down alt+o
-sleep 1.3
-geometry "$CLOCK_WIN"
-check "within a second the clock shows hours and minutes only" test $((W * 10)) -lt $((wide * 7))
+# The next tick shows it; a loaded machine (a sanitizer build beside other
+# tests) may take a little longer than the second.
+for _ in $(seq 50); do
+    geometry "$CLOCK_WIN"
+    [ $((W * 10)) -lt $((wide * 7)) ] && break
+    sleep 0.05
+done
+check "at the next tick the clock shows hours and minutes only" test $((W * 10)) -lt $((wide * 7))
 check "the dialog wrote the live seconds key" grep -aq "$(printf 'Vte\370iny=0')" "$INI"
 check "the dialog closed" test "$(visible_named '^Nastaven')" = 0
 

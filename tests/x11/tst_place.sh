@@ -48,11 +48,13 @@ done
 if [ -r "$faketime_lib" ]; then
     for run in ${PLACE_RUNS:-1 2 3}; do
         write_ini Left=30 Top=40
-        start_clock env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-15 09:59:58" \
-            FAKETIME_DONT_FAKE_MONOTONIC=1 "$work/zorbel"
+        # A sanitizer build lets the preloaded library come first only when told.
+        start_clock env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-15 09:59:50" \
+            FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+            "$work/zorbel"
         geometry "$CLOCK_WIN"
         narrow=$W
-        for _ in $(seq 60); do geometry "$CLOCK_WIN"; [ "$W" -gt "$narrow" ] && break; sleep 0.05; done
+        for _ in $(seq 300); do geometry "$CLOCK_WIN"; [ "$W" -gt "$narrow" ] && break; sleep 0.05; done
         check "run $run: the clock grew at 10 o'clock" test "$W" -gt "$narrow"
         check "run $run: and stayed at 120,240" clock_at 120 240
         check "run $run: a save keeps the stored numbers" test "$(saved_place)" = "30 40"
