@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -97,6 +98,9 @@ protected:
 private:
     void setWindowColour(TColor c);
     // Where the clock stands (xzorbel_place.cpp).
+    void takeStoredPlace(double left, double top);
+    std::pair<double, double> placeToStore();
+    QPoint storedPlaceOnDesktop() const;
     QPoint shownPosition(QSize size) const;
     void placeWindow(QSize size);
     void watchScreens();

@@ -30,6 +30,35 @@ QRect primaryGeometry()
 
 } // namespace
 
+void TForm1::takeStoredPlace(double left, double top)
+{
+    place.left = left;
+    place.top = top;
+    place.intended = storedPlaceOnDesktop();
+}
+
+// Until the user moves the clock, the numbers stay as they were read: taken
+// back from its pixels they could differ (a scaled screen's size is rounded),
+// and where the window manager or a missing monitor put it is not the user's.
+std::pair<double, double> TForm1::placeToStore()
+{
+    // A hidden window hears of no move until it is shown.
+    if (!isVisible() && !ClockRules::IsWherePlaced(pos(), shownPosition(size()), devicePixelRatio())) {
+        place.intended = pos();
+        place.userMoved = true;
+    }
+    if (!place.userMoved)
+        return {place.left, place.top};
+    const QRect primary = primaryGeometry();
+    return {ClockRules::PercentFromPosition(place.intended.x() - primary.x(), primary.width()),
+            ClockRules::PercentFromPosition(place.intended.y() - primary.y(), primary.height())};
+}
+
+QPoint TForm1::storedPlaceOnDesktop() const
+{
+    return ClockRules::PlaceFromPercent(primaryGeometry(), place.left, place.top);
+}
+
 QPoint TForm1::shownPosition(QSize size) const
 {
     QList<QRect> screens;
@@ -96,6 +125,6 @@ void TForm1::watchScreens()
 void TForm1::followScreens()
 {
     if (!place.userMoved)
-        place.intended = ClockRules::PlaceFromPercent(primaryGeometry(), place.left, place.top);
+        place.intended = storedPlaceOnDesktop();
     placeWindow(size());
 }

@@ -4,20 +4,8 @@
 #include "clockkeys.h"
 #include "clockrules.h"
 #include "inifile.h"
-#include "platform.h"
 #include "settingsfile.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-
-QRect primaryGeometry()
-{
-    return QGuiApplication::primaryScreen()->geometry();
-}
-
-} // namespace
 
 void TForm1::FormCreate()
 {
@@ -43,9 +31,7 @@ void TForm1::FormCreate()
     Label3 = Key::Format.read(ini, section);
     ShowDate = Key::Date.read(ini, section);
 
-    place.left = Key::Left.read(ini, section);
-    place.top = Key::Top.read(ini, section);
-    place.intended = ClockRules::PlaceFromPercent(primaryGeometry(), place.left, place.top);
+    takeStoredPlace(Key::Left.read(ini, section), Key::Top.read(ini, section));
 
     const bool bold = Key::Bold.read(ini, section).on;
     const bool italic = Key::Italic.read(ini, section).on;
@@ -89,21 +75,7 @@ void TForm1::SaveSettings()
     Key::Format.write(save, section, Label3);
     Key::Date.write(save, section, ShowDate);
 
-    // Until the user moves the clock, the numbers stay as they were read: taken
-    // back from its pixels they could differ (a scaled screen's size is rounded),
-    // and where the window manager or a missing monitor put it is not the user's.
-    // A hidden window hears of no move until it is shown.
-    if (!isVisible() && !ClockRules::IsWherePlaced(pos(), shownPosition(this->size()), devicePixelRatio())) {
-        place.intended = pos();
-        place.userMoved = true;
-    }
-    double left = place.left;
-    double top = place.top;
-    if (place.userMoved) {
-        const QRect primary = primaryGeometry();
-        left = ClockRules::PercentFromPosition(place.intended.x() - primary.x(), primary.width());
-        top = ClockRules::PercentFromPosition(place.intended.y() - primary.y(), primary.height());
-    }
+    const auto [left, top] = placeToStore();
     Key::Left.write(save, section, left);
     Key::Top.write(save, section, top);
 

@@ -28,9 +28,9 @@ inline bool dropToNobody(bool effectiveOnly)
 }
 // Becomes the user "UID:GID[:GROUP,GROUP...]" for good: numbers, so the tests
 // can play several users who need no account of their own.
-inline bool becomeUser(const QString &spec)
+inline bool becomeUser(const QString &user)
 {
-    const QStringList parts = spec.split(u':');
+    const QStringList parts = user.split(u':');
     std::vector<gid_t> groups;
     for (const QString &group : parts.value(2).split(u',', Qt::SkipEmptyParts))
         groups.push_back(gid_t(group.toUInt()));
