@@ -23,8 +23,10 @@ int main(int argc, char *argv[])
     std::optional<HeldStartupMessages> startup(std::in_place);
     QApplication app(argc, argv);
     startup.reset();
-    // Whatever escapes start-up or the loop is shown like any handler's error.
-    Guarded([&app] {
+    // Whatever escapes start-up or the loop is shown like any handler's error,
+    // and the exit code says that the clock did not run.
+    int exitCode = 0;
+    const bool ran = Guarded([&app, &exitCode] {
         PrepareApplication(app);
 
         // The clock and its settings dialog keep their settings in the one file
@@ -45,7 +47,7 @@ int main(int argc, char *argv[])
         QObject::connect(&app, &QGuiApplication::commitDataRequest, Form1,
                          [](QSessionManager &) { Form1->CloseUnattended(); });
 
-        QApplication::exec();
+        exitCode = QApplication::exec();
     });
-    return 0;
+    return ran ? exitCode : 1;
 }

@@ -3,7 +3,6 @@
 #include "dialogplacement.h"
 #include "globals.h"
 #include "overclock.h"
-#include "xzorbel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,7 +26,7 @@ void showAboveTheClock(const QString &text)
 {
     QWidget *from = QApplication::activeWindow();
     if (!from || from->inherits("QMenu"))
-        from = Form1;
+        from = ClockWindow();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, from);
     box.adjustSize();
     box.move(DialogPlacement::Centred(FrameSize(&box), ClockScreen()->availableGeometry()));
@@ -60,5 +59,8 @@ ExceptionSink SetExceptionSink(ExceptionSink sink)
 
 void WriteExceptionToStderr(const QString &text)
 {
+    // Straight to the stream, not through Qt's message handler: on Windows that
+    // sends a program without a console to the debugger, and this text is the
+    // user's, for whoever started the clock.
     std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QWidget;
 class TForm1;
 class TForm3;
 class TForm7;
@@ -10,3 +11,7 @@ class TForm7;
 extern TForm1 *Form1; // the clock
 extern TForm3 *Form3; // the about box
 extern TForm7 *Form7; // the settings dialog
+
+// The clock as a window, for what only stands beside it (dialogs kept above it,
+// messages on its screen); null before it is created.
+QWidget *ClockWindow();

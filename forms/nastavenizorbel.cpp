@@ -3,11 +3,10 @@
 #include "clockkeys.h"
 #include "dialogplacement.h"
 #include "exceptiondisplay.h"
-#include "globals.h"
 #include "overclock.h"
 #include "palette.h"
 #include "settingsfile.h"
-#include "xzorbel.h"
+#include "ui_nastavenizorbel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,15 +40,6 @@ int StrToInt(const QString &text)
     return value;
 }
 
-// The style is the four flags; the weight is either bold or not.
-void copyStyle(const QFont &from, QFont &to)
-{
-    to.setBold(from.bold());
-    to.setItalic(from.italic());
-    to.setUnderline(from.underline());
-    to.setStrikeOut(from.strikeOut());
-}
-
 } // namespace
 
 TForm7::TForm7(SettingsLocation settings)
@@ -58,37 +48,45 @@ TForm7::TForm7(SettingsLocation settings)
     // window (one explicit button hint drops the others). Closing it is "Storno".
     : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TForm7>()),
       IniFile(std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed))),
       ColorDialog2(buttonFace()),
       FontDialog1(designFont())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setFont(designFont());
     SetPaletteColour(this, QPalette::Window, ToQColor(clSkyBlue));
     // The sky blue frames the tab control; the controls on it keep the usual colour.
-    SetPaletteColour(TabControl1, QPalette::Window, QApplication::palette().color(QPalette::Window));
-    Label2->adjustSize();
+    SetPaletteColour(ui->TabControl1, QPalette::Window, QApplication::palette().color(QPalette::Window));
+    ui->Label2->adjustSize();
     // The format box is first in the tab order and has the keyboard when the dialog
     // opens; the tab strip of the single tab is no stop at all.
-    TabControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
-    ComboBox1->setFocus();
+    ui->TabControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    ui->ComboBox1->setFocus();
 
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn2Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(ui->Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn2Click(); }); });
 }
 
 TForm7::~TForm7() = default;
 
+void TForm7::TakeLook(const ClockLook &look)
+{
+    clockLook = look;
+    ui->CheckBox3->setChecked(look.showDate);
+    ui->CheckBox1->setChecked(look.seeThrough);
+}
+
 void TForm7::FormShow()
 {
-    FontDialog1.Font.setPointSize(Form1->Label1->font().pointSize());
+    FontDialog1.Font.setPointSize(clockLook.font.pointSize());
     // A "format" that is no number stops the preparation here, with nothing
     // selected: OK then stores the choice of none, not a choice of an earlier
     // opening.
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setCurrentIndex(StrToInt(Form1->Label3));
+    ui->ComboBox1->setCurrentIndex(-1);
+    ui->ComboBox1->setCurrentIndex(StrToInt(clockLook.format));
     takeClockLook();
 }
 
@@ -105,14 +103,20 @@ void TForm7::Button3Click()
 void TForm7::BitBtn1Click()
 {
     const QString section = UserSection();
-    applyLookToClock();
-    const int index = ComboBox1->currentIndex();
-    writeTimeFormat(section, index);
-    Form1->Label3 = QString::number(index);
+    ClockLook chosen = chosenLook();
+    const int index = ui->ComboBox1->currentIndex();
+    try {
+        writeTimeFormat(section, index);
+    } catch (...) {
+        // The clock takes the chosen look all the same; its format stays the one
+        // it shows, as the file still says.
+        emit LookChosen(chosen);
+        throw;
+    }
+    chosen.format = QString::number(index);
+    emit LookChosen(chosen);
     Accepted = true;
-    Key::Date.write(*IniFile, section, CheckBox3->isChecked());
-    Form1->ApplyColourKey();
-    Form1->FitToLabel();
+    Key::Date.write(*IniFile, section, ui->CheckBox3->isChecked());
     close();
 }
 
@@ -126,7 +130,7 @@ void TForm7::FormClose()
     // Without OK, what was picked is dropped: the next opening starts from the clock.
     if (!Accepted) {
         takeClockLook();
-        CheckBox1->setChecked(Form1->Label1->isTransparent());
+        ui->CheckBox1->setChecked(clockLook.seeThrough);
     }
     Accepted = false;
 }
@@ -167,27 +171,24 @@ void TForm7::closeEvent(QCloseEvent *event)
 // The choosers start from what the clock shows.
 void TForm7::takeClockLook()
 {
-    const TimeLabel *label = Form1->Label1;
-    FontDialog1.Font.setPointSize(label->font().pointSize());
-    copyStyle(label->font(), FontDialog1.Font);
-    ColorDialog2.Color = label->color();
-    FontDialog1.Color = label->fontColor();
-    FontDialog1.Font.setFamily(label->font().family());
+    FontDialog1.Font.setPointSize(clockLook.font.pointSize());
+    CopyStyle(clockLook.font, FontDialog1.Font);
+    ColorDialog2.Color = clockLook.background;
+    FontDialog1.Color = clockLook.digits;
+    FontDialog1.Font.setFamily(clockLook.font.family());
 }
 
-// Only the face, the style, the size and the colours change; the clock's own
-// font settings (fixed pitch) stay.
-void TForm7::applyLookToClock()
+// What the choosers and the check boxes hold; the format stays the clock's
+// until it is stored.
+ClockLook TForm7::chosenLook() const
 {
-    TimeLabel *label = Form1->Label1;
-    label->setColor(ColorDialog2.Color);
-    label->setTransparent(CheckBox1->isChecked());
-    QFont font = label->font();
-    font.setFamily(FontDialog1.Font.family());
-    copyStyle(FontDialog1.Font, font);
-    label->setFontColor(FontDialog1.Color);
-    font.setPointSize(FontDialog1.Font.pointSize());
-    label->setFont(font);
+    ClockLook look = clockLook;
+    look.font = FontDialog1.Font;
+    look.background = ColorDialog2.Color;
+    look.digits = FontDialog1.Color;
+    look.seeThrough = ui->CheckBox1->isChecked();
+    look.showDate = ui->CheckBox3->isChecked();
+    return look;
 }
 
 // 0 "02:34:56", 1 "2:34:56", 2 "02:34", 3 "2:34"; with nothing chosen (-1) the

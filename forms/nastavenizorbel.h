@@ -1,20 +1,25 @@
 #pragma once
 
+#include "clocklook.h"
 #include "inifile.h"
 #include "nastavenizorbel_choosers.h"
 #include "settingsfile.h"
-#include "ui_nastavenizorbel.h"
 
 #include <QWidget>
 
 #include <memory>
 
+namespace Ui {
+class TForm7;
+}
+
 // The settings dialog: the clock's time format, date, see-through background,
 // background colour and font. It is modeless, so the clock keeps running while it
-// is open. OK applies the font and colours to the clock at once and hands the
-// time format and date over through the settings file, which the clock re-reads
-// every second.
-class TForm7 : public QWidget, public Ui::TForm7
+// is open. It talks to the clock through the clock's look alone: it takes it on
+// opening, and on OK hands the chosen one back (font, colours and see-through
+// apply at once) and stores the time format's switches and the date in the
+// settings file, which the clock re-reads every second.
+class TForm7 : public QWidget
 {
     Q_OBJECT
 
@@ -22,10 +27,14 @@ public:
     explicit TForm7(SettingsLocation settings);
     ~TForm7() override;
 
+    std::unique_ptr<Ui::TForm7> ui; // the designed controls, by their design names
     std::unique_ptr<TIniFile> IniFile;
     TColorDialog ColorDialog2; // the clock label's background
     TFontDialog FontDialog1;   // the clock's font and the colour of its digits
     bool Accepted = false;     // OK is closing the dialog: keep what the choosers hold
+
+    // The clock's look as the dialog opens; its check boxes show it at once.
+    void TakeLook(const ClockLook &look);
 
     void FormShow();
     void Button2Click();
@@ -36,6 +45,10 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // OK: the look the clock is to have now.
+    void LookChosen(const ClockLook &look);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -43,6 +56,8 @@ protected:
 private:
     void placeOnClockScreen();
     void takeClockLook();
-    void applyLookToClock();
+    ClockLook chosenLook() const;
     void writeTimeFormat(const QString &section, int index);
+
+    ClockLook clockLook; // the clock's, as last taken
 };

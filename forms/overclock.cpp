@@ -1,26 +1,28 @@
 #include "overclock.h"
 
 #include "globals.h"
-#include "xzorbel.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 QScreen *ClockScreen()
 {
-    if (!Form1)
+    const QWidget *clock = ClockWindow();
+    if (!clock)
         return QGuiApplication::primaryScreen();
-    if (QScreen *screen = QGuiApplication::screenAt(Form1->geometry().center()))
+    if (QScreen *screen = QGuiApplication::screenAt(clock->geometry().center()))
         return screen;
-    return Form1->screen();
+    return clock->screen();
 }
 
 void KeepAboveClock(QWidget *dialog)
 {
     // A clock that was never shown has no native window, and nothing to cover.
-    if (Form1 && Form1->windowHandle() && dialog->windowHandle())
-        dialog->windowHandle()->setTransientParent(Form1->windowHandle());
+    const QWidget *clock = ClockWindow();
+    if (clock && clock->windowHandle() && dialog->windowHandle())
+        dialog->windowHandle()->setTransientParent(clock->windowHandle());
 }
 
 QSize FrameSize(const QWidget *window)

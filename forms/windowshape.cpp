@@ -46,10 +46,7 @@ int threshold(const TimeLabel &label)
 std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
 {
     const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
-    const Source now {label.text(), label.font().toString() + QStringLiteral("|%1|%2x%3|%4|%5")
-                                        .arg(label.isCutOut()).arg(device.width())
-                                        .arg(device.height()).arg(ratio)
-                                        .arg(label.captionAdvance())};
+    const Source now {label.text(), {label.font(), label.isCutOut(), device, ratio, label.captionAdvance()}};
     if (built == now)
         return std::nullopt;
 

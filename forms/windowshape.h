@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -21,13 +23,21 @@ public:
     // Forgets the shape: the next update rebuilds it whole.
     void reset() { built = {}; }
 
-    const QRegion &region() const { return shape; }
-
 private:
+    // What every pixel of the shape depends on: a change rebuilds all of it.
+    struct Look
+    {
+        QFont font;
+        bool cutOut = false; // takes the pixels a stroke covers at least half of
+        QSize device;        // the label's size in device pixels
+        qreal ratio = 1;
+        qreal advance = 0;   // the caption's width as laid out
+        bool operator==(const Look &) const = default;
+    };
     struct Source
     {
         QString text;
-        QString look; // font, smoothing, size, scale and width: a change rebuilds all
+        Look look;
         bool operator==(const Source &) const = default;
     };
     std::optional<Source> built;

@@ -7,18 +7,15 @@
 #include "nastavenizorbel.h"
 #include "palette.h"
 #include "platform.h"
+#include "seethroughface.h"
 #include "settingsfile.h"
-#include "windowshape.h"
 #include "zorbeloaplikaci.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
-
-#include <cstdio>
 
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
@@ -26,15 +23,6 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
-    // The window paints nothing of its own: the label covers it, opaque, or draws
-    // only its digits, and between them is whatever lies beneath. An alpha channel
-    // lets a compositor blend the digits' edges with the desktop. Where the system
-    // keys the window's colour out, the window paints that colour for the key.
-    if (Platform::hasColourKey())
-        setAutoFillBackground(true);
-    else
-        setAttribute(Qt::WA_TranslucentBackground);
-    setWindowColour(clWhite);
 
     Label1 = new TimeLabel(this);
     QFont font(QStringLiteral("Arial"));
@@ -51,6 +39,7 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label1->setCaption(QStringLiteral("0:00"));
     Label3 = QStringLiteral("Label3");
+    face = new SeeThroughFace(this, Label1);
 
     // One single-shot timer, re-armed for just after every second boundary: a
     // repeating timer drifts against the wall clock and skips or repeats seconds.
@@ -67,9 +56,6 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     connect(Nastaven1, &QAction::triggered, this, [this] { Guarded([this] { Nastaven1Click(); }); });
     connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
     connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
-
-    // A compositor that starts or stops changes how the see-through edges are made.
-    Platform::onCompositorChange(this, [this] { scheduleShape(); });
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
@@ -95,14 +81,13 @@ void TForm1::FitToLabel()
 {
     if (size() != Label1->size())
         placeWindow(Label1->size());
-    scheduleShape();
+    face->follow();
 }
 
 void TForm1::ApplyColourKey()
 {
-    setWindowColour(ClockRules::KeyColour(Color, Label1->color(), Label1->fontColor(),
-                                          Label1->isTransparent()));
-    scheduleShape();
+    Color = ClockRules::KeyColour(Color, Label1->color(), Label1->fontColor(), Label1->isTransparent());
+    face->setKeyColour(Color);
 }
 
 void TForm1::Timer1Timer()
@@ -180,8 +165,7 @@ void TForm1::FormResize()
 void TForm1::Nastaven1Click()
 {
     TForm7 *dialog = settingsDialog();
-    dialog->CheckBox3->setChecked(ShowDate);
-    dialog->CheckBox1->setChecked(Label1->isTransparent());
+    dialog->TakeLook(look());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -307,6 +291,7 @@ TForm7 *TForm1::settingsDialog()
         ownSettingsDialog = std::make_unique<TForm7>(settings);
         Form7 = ownSettingsDialog.get();
     }
+    connect(Form7, &TForm7::LookChosen, this, &TForm1::setLook, Qt::UniqueConnection);
     return Form7;
 }
 
@@ -317,91 +302,4 @@ TForm3 *TForm1::aboutBox()
         Form3 = ownAboutBox.get();
     }
     return Form3;
-}
-
-void TForm1::setWindowColour(TColor c)
-{
-    Color = c;
-    SetPaletteColour(this, QPalette::Window, ToQColor(c));
-}
-
-// Whatever a handler changes (colours, text, size, in any order), the shape
-// follows once, when the handler is done and the window has its final size.
-void TForm1::scheduleShape()
-{
-    // An opaque face that never was see-through has no shape to keep up.
-    const bool opaque = !Label1->isTransparent() || cannotShape;
-    if (shapeScheduled || (opaque && !shapedAs && !Label1->isCutOut()))
-        return;
-    shapeScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        shapeScheduled = false;
-        updateShape();
-    }, Qt::QueuedConnection);
-}
-
-void TForm1::updateShape()
-{
-    // Where the system keys the window's colour out itself, that is all it takes.
-    if (Platform::setColourKey(this, Label1->isTransparent() ? std::optional(ToQColor(Color)) : std::nullopt))
-        return;
-    // An opaque label covers the whole window: nothing is see-through. Nor is it
-    // on a display that cannot shape windows, where the window's colour shows.
-    if (!Label1->isTransparent() || cannotShape) {
-        Label1->setCutOut(false);
-        clearShape();
-        return;
-    }
-    // Where a compositor blends the window with the desktop, the digits keep their
-    // smooth edges, and the shape only lets the mouse through between them.
-    // Elsewhere the window is cut to its strokes, and a smoothed edge would keep a
-    // rim of a colour that is neither digit nor desktop.
-    const auto kind = Platform::compositorRunning() ? Platform::ShapeKind::InputOnly
-                                                    : Platform::ShapeKind::Outline;
-    Label1->setCutOut(kind == Platform::ShapeKind::Outline);
-    fillShownParts(kind == Platform::ShapeKind::Outline ? std::optional(ToQColor(Label1->fontColor()))
-                                                        : std::nullopt);
-    const auto shape = captionShape.update(*Label1, devicePixelRatioF());
-    if (!shape)
-        return;
-    // The whole shape in one request, though only a digit or two changed: each
-    // outline request has the X server revalidate the windows and the window
-    // manager copy the outline to its frame, which costs more than the rectangles.
-    if (!Platform::setWindowShape(this, kind, *shape)) {
-        std::fprintf(stderr, "Zorbel: the display cannot shape windows; the clock stays opaque\n");
-        cannotShape = true;
-        setAutoFillBackground(true);
-        updateShape();
-        return;
-    }
-    if (shapedAs && shapedAs != kind) {
-        // A compositor came or went. The old kind of shape goes only now that the
-        // new one holds, and the outline only once the digits are drawn smooth on
-        // a clear ground: the whole window must never show its cut-out face.
-        if (shapedAs == Platform::ShapeKind::Outline)
-            Label1->repaint();
-        Platform::setWindowShape(this, *shapedAs, std::nullopt);
-    }
-    shapedAs = kind;
-}
-
-// Back to the whole window; the next shape is built afresh.
-void TForm1::clearShape()
-{
-    fillShownParts(std::nullopt);
-    if (shapedAs)
-        Platform::setWindowShape(this, *shapedAs, std::nullopt);
-    shapedAs.reset();
-    captionShape.reset();
-}
-
-// What a grown outline adds to the window is shown at once, before the label's
-// pixels get there; the X server fills it meanwhile. A cut-out face is one
-// colour all over, so with that colour nothing else ever shows.
-void TForm1::fillShownParts(const std::optional<QColor> &fill)
-{
-    if (fill == windowFill)
-        return;
-    Platform::setWindowFill(this, fill);
-    windowFill = fill;
 }

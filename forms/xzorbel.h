@@ -1,11 +1,10 @@
 #pragma once
 
+#include "clocklook.h"
 #include "colors.h"
 #include "inifile.h"
-#include "platform.h"
 #include "settingsfile.h"
 #include "timelabel.h"
-#include "windowshape.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -18,6 +17,7 @@
 class QAction;
 class QMenu;
 class QTimer;
+class SeeThroughFace;
 class TForm3;
 class TForm7;
 
@@ -62,6 +62,12 @@ public:
     void ApplyColourKey();
     void SaveSettings();
 
+    // What the settings dialog shows and changes. Setting it applies the font,
+    // the colours, see-through and the time format at once; the date comes from
+    // the settings file at the next tick.
+    ClockLook look() const;
+    void setLook(const ClockLook &look);
+
     // Handlers, named after the control and the event.
     void FormCreate();
     void Timer1Timer();
@@ -96,7 +102,6 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    void setWindowColour(TColor c);
     // Where the clock stands (xzorbel_place.cpp).
     void takeStoredPlace(double left, double top);
     std::pair<double, double> placeToStore();
@@ -107,10 +112,6 @@ private:
     void followScreens();
     void armTick();
     void onTimerFired();
-    void scheduleShape();
-    void updateShape();
-    void clearShape();
-    void fillShownParts(const std::optional<QColor> &fill);
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
@@ -132,10 +133,6 @@ private:
     std::unique_ptr<TForm3> ownAboutBox;
     ClockSource now;
     qint64 shownSecond = 0;
-    CaptionShape captionShape; // the see-through window's shape, and what it was built from
-    std::optional<Platform::ShapeKind> shapedAs; // the kind of shape the window has, if any
-    bool cannotShape = false; // the display said so once: the clock stays opaque
-    std::optional<QColor> windowFill; // what the display fills newly shown parts with
-    bool shapeScheduled = false;
+    SeeThroughFace *face;
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
 };

@@ -5,6 +5,7 @@
 #include "exceptiondisplay.h"
 #include "overclock.h"
 #include "palette.h"
+#include "ui_zorbeloaplikaci.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -40,32 +41,35 @@ void fitBetween(QLabel *label, int left, int right)
 
 TForm3::TForm3()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TForm3>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setFixedSize(size());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
     SetPaletteColour(this, QPalette::Window, ToQColor(clSkyBlue));
 
     QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     title.setUnderline(true);
-    Label1->setFont(title);
-    SetPaletteColour(Label1, QPalette::WindowText, ToQColor(clTeal));
-    Label2->setFont(pixelFont(QStringLiteral("Myriad Web"), 19, true));
-    Label3->setFont(pixelFont(QStringLiteral("Times New Roman"), 16, true));
-    Label3->setText(Label3->text() + QStringLiteral(ZORBEL_CONTACT_EMAIL));
-    Label4->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 16, true));
+    ui->Label1->setFont(title);
+    SetPaletteColour(ui->Label1, QPalette::WindowText, ToQColor(clTeal));
+    ui->Label2->setFont(pixelFont(QStringLiteral("Myriad Web"), 19, true));
+    ui->Label3->setFont(pixelFont(QStringLiteral("Times New Roman"), 16, true));
+    ui->Label3->setText(ui->Label3->text() + QStringLiteral(ZORBEL_CONTACT_EMAIL));
+    ui->Label4->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 16, true));
     // Each label is as large as its text, whatever font stands in for the design's.
-    for (QLabel *label : {Label1, Label2, Label3, Label4})
+    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4})
         label->adjustSize();
-    fitBetween(Label3, Image4->geometry().right() + 1, Image3->x());
+    fitBetween(ui->Label3, ui->Image4->geometry().right() + 1, ui->Image3->x());
 
     QIcon tick(QStringLiteral(":/images/tick.png"));
     tick.addFile(QStringLiteral(":/images/tick-disabled.png"), QSize(), QIcon::Disabled);
-    BitBtn1->button(QDialogButtonBox::Ok)->setIcon(tick);
-    BitBtn1->button(QDialogButtonBox::Ok)->setIconSize(QSize(18, 18));
-    connect(BitBtn1, &QDialogButtonBox::accepted, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    ui->BitBtn1->button(QDialogButtonBox::Ok)->setIcon(tick);
+    ui->BitBtn1->button(QDialogButtonBox::Ok)->setIconSize(QSize(18, 18));
+    connect(ui->BitBtn1, &QDialogButtonBox::accepted, this, [this] { Guarded([this] { BitBtn1Click(); }); });
 }
+
+TForm3::~TForm3() = default;
 
 void TForm3::BitBtn1Click()
 {

@@ -3,6 +3,7 @@
 #include "exceptiondisplay.h"
 #include "globals.h"
 #include "nastavenizorbel.h"
+#include "ui_nastavenizorbel.h"
 #include "settingsfile.h"
 #include "windowshape.h"
 #include "xzorbel.h"
@@ -238,7 +239,7 @@ private slots:
         clock->ShowDate = true;
         clock->Nastaven1->trigger();
         QVERIFY(Form7 && Form7->isVisible());
-        QVERIFY(Form7->CheckBox3->isChecked());
+        QVERIFY(Form7->ui->CheckBox3->isChecked());
         const TForm7 *first = Form7;
         Form7->hide();
         clock->Nastaven1->trigger();

@@ -6,6 +6,7 @@
 #include "overclock.h"
 #include "xzorbel.h"
 #include "zorbeloaplikaci.h"
+#include "ui_zorbeloaplikaci.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -69,10 +70,10 @@ private slots:
         QCOMPARE(Form3->size(), QSize(273, 258));
         QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
         QVERIFY(!(Form3->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        for (const QLabel *image : {Form3->Image1, Form3->Image2, Form3->Image3, Form3->Image4,
-                                    Form3->Image5, Form3->Image6})
+        for (const QLabel *image : {Form3->ui->Image1, Form3->ui->Image2, Form3->ui->Image3, Form3->ui->Image4,
+                                    Form3->ui->Image5, Form3->ui->Image6})
             QCOMPARE(image->pixmap().size(), QSize(32, 32));
-        QVERIFY(!Form3->BitBtn1->button(QDialogButtonBox::Ok)->icon().isNull());
+        QVERIFY(!Form3->ui->BitBtn1->button(QDialogButtonBox::Ok)->icon().isNull());
     }
 
     void secondOpeningLeavesOneBoxWhereItIs()
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(visibleBoxes(), 1);
         QCOMPARE(Form3->pos(), moved);
 
-        Form3->BitBtn1->button(QDialogButtonBox::Ok)->click();
+        Form3->ui->BitBtn1->button(QDialogButtonBox::Ok)->click();
         QVERIFY(!Form3->isVisible());
         Form1->Npovda1Click();
         QCOMPARE(visibleBoxes(), 1);
@@ -99,7 +100,7 @@ private slots:
         Form1->show();
         QVERIFY(DialogWindows::loopSurvives([] {
             Form1->Npovda1Click();
-            Form3->BitBtn1->button(QDialogButtonBox::Ok)->click();
+            Form3->ui->BitBtn1->button(QDialogButtonBox::Ok)->click();
         }));
     }
 };

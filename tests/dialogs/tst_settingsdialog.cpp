@@ -7,6 +7,7 @@
 #include "clockkeys.h"
 #include "globals.h"
 #include "nastavenizorbel.h"
+#include "ui_nastavenizorbel.h"
 #include "xzorbel.h"
 
 #include <QColorDialog>
@@ -110,8 +111,8 @@ private slots:
         // Nothing chosen before and neither key in the file: every row changes all.
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::Format.key(), "-1"}});
         openDialog();
-        Form7->ComboBox1->setCurrentIndex(index);
-        Form7->BitBtn1->click();
+        Form7->ui->ComboBox1->setCurrentIndex(index);
+        Form7->ui->BitBtn1->click();
 
         QVERIFY(!Form7->isVisible());
         QTEST(w->stored(Key::Seconds.key()), "seconds");
@@ -120,7 +121,7 @@ private slots:
         Form1->Timer1Timer();
         QTEST(Form1->Label1->text(), "clockText");
         openDialog();
-        QCOMPARE(Form7->ComboBox1->currentIndex(), index);
+        QCOMPARE(Form7->ui->ComboBox1->currentIndex(), index);
         QCOMPARE(w->messages, QStringList());
     }
 
@@ -128,8 +129,8 @@ private slots:
     {
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::Format.key(), "7"}});
         openDialog();
-        QCOMPARE(Form7->ComboBox1->currentIndex(), -1);
-        Form7->BitBtn1->click();
+        QCOMPARE(Form7->ui->ComboBox1->currentIndex(), -1);
+        Form7->ui->BitBtn1->click();
 
         QCOMPARE(w->stored(Key::Seconds.key()), QStringLiteral("0"));
         QCOMPARE(w->stored(Key::LeadingZero.key()), QStringLiteral("1"));
@@ -137,7 +138,7 @@ private slots:
         Form1->Timer1Timer();
         QCOMPARE(Form1->Label1->text(), QStringLiteral("09:05"));
         openDialog();
-        QCOMPARE(Form7->ComboBox1->currentIndex(), -1);
+        QCOMPARE(Form7->ui->ComboBox1->currentIndex(), -1);
     }
 
     void stornoDropsThePickedFont()
@@ -148,15 +149,15 @@ private slots:
         const bool seeThrough = Form1->Label1->isTransparent();
         openDialog();
         Form7->FontDialog1.Ask = scripted<FontChoice>({courier(12, red)});
-        Form7->Button3->click();
-        Form7->CheckBox1->setChecked(!seeThrough);
-        Form7->BitBtn2->click();
+        Form7->ui->Button3->click();
+        Form7->ui->CheckBox1->setChecked(!seeThrough);
+        Form7->ui->BitBtn2->click();
 
         QVERIFY(!Form7->isVisible());
         QCOMPARE(Form1->Label1->font(), clockFont);
         QCOMPARE(Form1->Label1->fontColor(), clockColour);
         QCOMPARE(Form1->Label1->isTransparent(), seeThrough);
-        QCOMPARE(Form7->CheckBox1->isChecked(), seeThrough);
+        QCOMPARE(Form7->ui->CheckBox1->isChecked(), seeThrough);
         QCOMPARE(Form7->FontDialog1.Font.family(), clockFont.family());
         QCOMPARE(Form7->FontDialog1.Color, clockColour);
 
@@ -166,7 +167,7 @@ private slots:
             offered = current;
             return std::nullopt;
         };
-        Form7->Button3->click();
+        Form7->ui->Button3->click();
         QCOMPARE(offered.Font.family(), clockFont.family());
         QCOMPARE(offered.Font.pointSize(), clockFont.pointSize());
         QCOMPARE(offered.Font.bold(), clockFont.bold());
@@ -182,11 +183,11 @@ private slots:
         openDialog();
         Form7->ColorDialog2.Ask = scripted<TColor>({clWhite, std::nullopt});
         Form7->FontDialog1.Ask = scripted<FontChoice>({courier(20, clGray), std::nullopt});
-        Form7->Button2->click();
-        Form7->Button2->click();
-        Form7->Button3->click();
-        Form7->Button3->click();
-        Form7->BitBtn1->click();
+        Form7->ui->Button2->click();
+        Form7->ui->Button2->click();
+        Form7->ui->Button3->click();
+        Form7->ui->Button3->click();
+        Form7->ui->BitBtn1->click();
 
         QCOMPARE(Form1->Label1->color(), clWhite);
         QCOMPARE(Form1->Label1->fontColor(), clGray);
@@ -209,12 +210,12 @@ private slots:
         const QFont clockFont = Form1->Label1->font();
         const TColor key = Form1->Color;
         openDialog();
-        QVERIFY(Form7->CheckBox3->isChecked());
-        QVERIFY(Form7->CheckBox1->isChecked());
-        Form7->CheckBox3->setChecked(false);
-        Form7->CheckBox1->setChecked(false);
-        Form7->ComboBox1->setCurrentIndex(2);
-        Form7->BitBtn1->click();
+        QVERIFY(Form7->ui->CheckBox3->isChecked());
+        QVERIFY(Form7->ui->CheckBox1->isChecked());
+        Form7->ui->CheckBox3->setChecked(false);
+        Form7->ui->CheckBox1->setChecked(false);
+        Form7->ui->ComboBox1->setCurrentIndex(2);
+        Form7->ui->BitBtn1->click();
 
         QCOMPARE(Form1->Label1->font(), clockFont);
         QCOMPARE(Form1->Label1->color(), clAqua);
@@ -243,8 +244,8 @@ private slots:
         QCOMPARE(Form7->ColorDialog2.Color, designColour);
 
         // Nothing is selected, whatever an earlier opening chose: OK stores that.
-        QCOMPARE(Form7->ComboBox1->currentIndex(), -1);
-        Form7->BitBtn1->click();
+        QCOMPARE(Form7->ui->ComboBox1->currentIndex(), -1);
+        Form7->ui->BitBtn1->click();
         QCOMPARE(w->stored(Key::Seconds.key()), QStringLiteral("0"));
         QCOMPARE(w->stored(Key::LeadingZero.key()), QStringLiteral("1"));
         QCOMPARE(Form1->Label3, QStringLiteral("-1"));
@@ -258,10 +259,10 @@ private slots:
         openDialog();
         Form7->ColorDialog2.Ask = scripted<TColor>({clAqua});
         Form7->FontDialog1.Ask = scripted<FontChoice>({courier(20, clTeal)});
-        Form7->Button2->click();
-        Form7->Button3->click();
-        Form7->ComboBox1->setCurrentIndex(3);
-        Form7->BitBtn1->click();
+        Form7->ui->Button2->click();
+        Form7->ui->Button3->click();
+        Form7->ui->ComboBox1->setCurrentIndex(3);
+        Form7->ui->BitBtn1->click();
 
         QCOMPARE(w->messages, QStringList {"Unable to write to " + QDir::toNativeSeparators(w->iniPath) + "."});
         QVERIFY(Form7->isVisible());
@@ -345,8 +346,8 @@ private slots:
         openDialog();
         QFont opened;
         answerFontChooser(opened);
-        Form7->Button3->click();
-        Form7->BitBtn1->click();
+        Form7->ui->Button3->click();
+        Form7->ui->BitBtn1->click();
 
         QCOMPARE(opened.family(), QStringLiteral("Liberation Sans"));
         QTEST(opened.styleName(), "drawnStyle");
@@ -386,8 +387,8 @@ private slots:
         openDialog();
         QFont opened;
         answerFontChooser(opened, pickFamily, pickStyle);
-        Form7->Button3->click();
-        Form7->BitBtn1->click();
+        Form7->ui->Button3->click();
+        Form7->ui->BitBtn1->click();
 
         QTEST(Form1->Label1->font().family(), "clockFamily");
         QTEST(Form1->Label1->font().bold(), "bold");
@@ -431,7 +432,7 @@ private slots:
         Form1->show();
         QVERIFY(DialogWindows::loopSurvives([] {
             openDialog();
-            Form7->BitBtn2->click();
+            Form7->ui->BitBtn2->click();
         }));
     }
 };

@@ -1,0 +1,108 @@
+#include "seethroughface.h"
+
+#include "palette.h"
+#include "timelabel.h"
+
+#include <QWidget>
+
+SeeThroughFace::SeeThroughFace(QWidget *window, TimeLabel *label)
+    : QObject(window), window(window), label(label)
+{
+    // The window paints nothing of its own: the label covers it, opaque, or draws
+    // only its digits, and between them is whatever lies beneath. An alpha channel
+    // lets a compositor blend the digits' edges with the desktop. Where the system
+    // keys the window's colour out, the window paints that colour for the key.
+    if (Platform::hasColourKey())
+        window->setAutoFillBackground(true);
+    else
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    SetPaletteColour(window, QPalette::Window, ToQColor(key));
+    // A compositor that starts or stops changes how the see-through edges are made.
+    Platform::onCompositorChange(this, [this] { follow(); });
+}
+
+void SeeThroughFace::setKeyColour(TColor c)
+{
+    key = c;
+    SetPaletteColour(window, QPalette::Window, ToQColor(c));
+    follow();
+}
+
+void SeeThroughFace::follow()
+{
+    // An opaque face that never was see-through has no shape to keep up.
+    const bool opaque = !label->isTransparent() || cannotShape;
+    if (scheduled || (opaque && !shapedAs && !label->isCutOut()))
+        return;
+    scheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        scheduled = false;
+        update();
+    }, Qt::QueuedConnection);
+}
+
+void SeeThroughFace::update()
+{
+    // Where the system keys the window's colour out itself, that is all it takes.
+    if (Platform::setColourKey(window, label->isTransparent() ? std::optional(ToQColor(key)) : std::nullopt))
+        return;
+    // An opaque label covers the whole window: nothing is see-through. Nor is it
+    // on a display that cannot shape windows, where the window's colour shows.
+    if (!label->isTransparent() || cannotShape) {
+        label->setCutOut(false);
+        clear();
+        return;
+    }
+    // Where a compositor blends the window with the desktop, the digits keep their
+    // smooth edges, and the shape only lets the mouse through between them.
+    // Elsewhere the window is cut to its strokes, and a smoothed edge would keep a
+    // rim of a colour that is neither digit nor desktop.
+    const auto kind = Platform::compositorRunning() ? Platform::ShapeKind::InputOnly
+                                                    : Platform::ShapeKind::Outline;
+    label->setCutOut(kind == Platform::ShapeKind::Outline);
+    fillShownParts(kind == Platform::ShapeKind::Outline ? std::optional(ToQColor(label->fontColor()))
+                                                        : std::nullopt);
+    const auto shape = captionShape.update(*label, window->devicePixelRatioF());
+    if (!shape)
+        return;
+    // The whole shape in one request, though only a digit or two changed: each
+    // outline request has the X server revalidate the windows and the window
+    // manager copy the outline to its frame, which costs more than the rectangles.
+    if (!Platform::setWindowShape(window, kind, *shape)) {
+        qWarning("Zorbel: the display cannot shape windows; the clock stays opaque");
+        cannotShape = true;
+        window->setAutoFillBackground(true);
+        update();
+        return;
+    }
+    if (shapedAs && shapedAs != kind) {
+        // A compositor came or went. The old kind of shape goes only now that the
+        // new one holds, and the outline only once the digits are drawn smooth on
+        // a clear ground: the whole window must never show its cut-out face.
+        if (shapedAs == Platform::ShapeKind::Outline)
+            label->repaint();
+        Platform::setWindowShape(window, *shapedAs, std::nullopt);
+    }
+    shapedAs = kind;
+}
+
+// Back to the whole window; the next shape is built afresh.
+void SeeThroughFace::clear()
+{
+    fillShownParts(std::nullopt);
+    if (shapedAs)
+        Platform::setWindowShape(window, *shapedAs, std::nullopt);
+    shapedAs.reset();
+    captionShape.reset();
+}
+
+// What a grown outline adds to the window is shown at once, before the label's
+// pixels get there; the X server fills it meanwhile. A cut-out face is one
+// colour all over, so with that colour nothing else ever shows.
+void SeeThroughFace::fillShownParts(const std::optional<QColor> &fill)
+{
+    if (fill == windowFill)
+        return;
+    Platform::setWindowFill(window, fill);
+    windowFill = fill;
+}
