@@ -2,6 +2,7 @@
 
 #include "clockkeys.h"
 #include "clockrules.h"
+#include "compositorwatch.h"
 #include "exceptiondisplay.h"
 #include "globals.h"
 #include "nastavenizorbel.h"
@@ -69,7 +70,7 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
 
     // A compositor that starts or stops changes how the see-through edges are made.
-    Platform::onCompositorChange(this, [this] { scheduleShape(); });
+    connect(Platform::CompositorWatch::instance(), &Platform::CompositorWatch::changed, this, [this] { scheduleShape(); });
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
