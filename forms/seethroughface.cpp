@@ -1,5 +1,6 @@
 #include "seethroughface.h"
 
+#include "compositorwatch.h"
 #include "palette.h"
 #include "timelabel.h"
 
@@ -18,7 +19,8 @@ SeeThroughFace::SeeThroughFace(QWidget *window, TimeLabel *label)
         window->setAttribute(Qt::WA_TranslucentBackground);
     SetPaletteColour(window, QPalette::Window, ToQColor(key));
     // A compositor that starts or stops changes how the see-through edges are made.
-    Platform::onCompositorChange(this, [this] { follow(); });
+    connect(Platform::CompositorWatch::instance(), &Platform::CompositorWatch::changed, this,
+            &SeeThroughFace::follow);
 }
 
 void SeeThroughFace::setKeyColour(TColor c)

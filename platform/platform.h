@@ -5,14 +5,12 @@
 #include <QRegion>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
-class QObject;
 class QWidget;
 
-// The few services the clock needs from the operating system or window system
-// that Qt does not offer portably.
+// The few services the clock needs from the window system that Qt does not
+// offer portably.
 namespace Platform {
 
 // Keeps the window off the taskbar and pager and shows it on every workspace, as
@@ -32,11 +30,8 @@ Qt::WindowType desktopClockWindowType();
 // Whether a compositing manager draws the desktop, so a window's pixels can be
 // partly transparent and blend with what lies beneath. Cheap to ask: the display
 // reports a manager that starts or stops, and the answer is kept until it does.
+// CompositorWatch (compositorwatch.h) tells when it changes.
 bool compositorRunning();
-
-// Calls `changed` whenever a compositing manager starts or stops, for as long as
-// `context` lives.
-void onCompositorChange(QObject *context, std::function<void()> changed);
 
 // What a window's shape decides. Outline: only the pixels inside it are the
 // window's, shown and taking the mouse; the rest belongs to whatever lies

@@ -1,33 +1,16 @@
 #include "userfiles.h"
 
-#include <QFileInfo>
-
-#ifdef Q_OS_WIN
-#include <QStandardPaths>
-#else
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace Platform {
-
-#ifdef Q_OS_WIN
-
-UserConfigFolders userConfigFolders()
-{
-    QString localAppData = qEnvironmentVariable("LOCALAPPDATA");
-    if (localAppData.isEmpty())
-        localAppData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return {{}, {}, localAppData};
-}
-
-#else
 
 namespace {
 
@@ -64,7 +47,5 @@ UserConfigFolders userConfigFolders()
         configHome.clear();
     return {configHome, home, {}, qEnvironmentVariable("XDG_CONFIG_DIRS")};
 }
-
-#endif
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #include "platform.h"
+#include "qtmask.h"
 
 #include <QGuiApplication>
-#include <QTransform>
 #include <QWidget>
 
 #include <windows.h>
@@ -13,12 +13,6 @@ namespace {
 bool nativeWindows()
 {
     return QGuiApplication::platformName() == QLatin1String("windows");
-}
-
-QRegion toLogical(const QRegion &devicePixels, const QWidget *window)
-{
-    const qreal ratio = window->devicePixelRatioF();
-    return ratio == 1 ? devicePixels : QTransform::fromScale(1 / ratio, 1 / ratio).map(devicePixels);
 }
 
 } // namespace
@@ -43,12 +37,6 @@ void applyDesktopClockHints(QWidget *window)
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted);
 }
 
-// The desktop window manager composes every window since Windows 8.
-bool compositorRunning() { return true; }
-
-// ... and always has, so there is no change to report.
-void onCompositorChange(QObject *, std::function<void()>) {}
-
 namespace {
 HRGN toRegion(const QRegion &devicePixels)
 {
@@ -72,7 +60,7 @@ constexpr qreal layeredButOpaque = 0.999;
 bool setWindowShape(QWidget *window, ShapeKind, const std::optional<QRegion> &devicePixels)
 {
     if (!nativeWindows()) {
-        window->setMask(devicePixels ? toLogical(*devicePixels, window) : QRegion());
+        setQtMask(window, devicePixels);
         return true;
     }
     SetWindowRgn(HWND(window->winId()), devicePixels ? toRegion(*devicePixels) : nullptr, TRUE);

@@ -1,6 +1,5 @@
 #include "terminationsignals.h"
 
-#ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -34,7 +33,3 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT})
         sigaction(signalNumber, &action, nullptr);
 }
-#else
-// Windows ends programs through the session (see main), not through signals.
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {}
-#endif

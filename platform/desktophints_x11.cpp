@@ -1,0 +1,93 @@
+#include "platform.h"
+#include "shared_x11.h"
+
+#include <QList>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using namespace Platform::X11;
+
+// An unmapped window carries its initial states in its own _NET_WM_STATE property,
+// which Qt extends (not replaces) when it maps the window.
+void addStatesToProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t netWmState,
+                         const QList<xcb_atom_t> &wanted)
+{
+    auto cookie = xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+    QList<xcb_atom_t> states;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        states = QList<xcb_atom_t>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    for (xcb_atom_t atom : wanted)
+        if (!states.contains(atom))
+            states.append(atom);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.constData());
+}
+
+// A mapped window belongs to the window manager, which takes changes only as
+// client messages to the root window.
+void sendToWindowManager(xcb_connection_t *c, xcb_window_t w, xcb_atom_t type,
+                         std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, rootWindow(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+constexpr uint32_t allDesktops = 0xFFFFFFFF;
+constexpr uint32_t stateAdd = 1;
+constexpr uint32_t fromApplication = 1;
+
+} // namespace
+
+namespace Platform {
+
+Qt::WindowType desktopClockWindowType()
+{
+    return Qt::Window;
+}
+
+void applyDesktopClockHints(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const auto w = xcb_window_t(window->winId());
+    // The process has one display connection, so its atoms hold for the whole run.
+    static const auto [netWmState, netWmDesktop, skipTaskbar, skipPager, sticky, comptonShadow] =
+        internAtoms<6>(c, {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_COMPTON_SHADOW"});
+    const QList<xcb_atom_t> states = {skipTaskbar, skipPager, sticky};
+    // QWindow turns visible only when it is mapped, after the widget's show event.
+    if (window->windowHandle() && window->windowHandle()->isVisible()) {
+        // One message carries at most two states.
+        sendToWindowManager(c, w, netWmState, {stateAdd, states[0], states[1], fromApplication});
+        sendToWindowManager(c, w, netWmState, {stateAdd, states[2], 0, fromApplication});
+        sendToWindowManager(c, w, netWmDesktop, {allDesktops, fromApplication});
+    } else {
+        addStatesToProperty(c, w, netWmState, states);
+        const uint32_t noShadow = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, comptonShadow, XCB_ATOM_CARDINAL, 32, 1,
+                            &noShadow);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &allDesktops);
+        resetShadowAfterMap(c, w);
+    }
+    xcb_flush(c);
+}
+
+} // namespace Platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QRegion>
+
+#include <optional>
+
+class QWidget;
+
+namespace Platform {
+
+// Shapes the window with Qt's own mask, in Qt's device-independent pixels, where
+// the window system's shapes cannot reach it (Wayland, Qt's offscreen platform).
+// The shape comes in device pixels, as setWindowShape takes it.
+void setQtMask(QWidget *window, const std::optional<QRegion> &devicePixels);
+
+} // namespace Platform
