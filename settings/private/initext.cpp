@@ -44,7 +44,6 @@ struct IniLine
     bool hasEnding() const { return textEnd != end; }
 };
 
-
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 
 bool isBlank(char c)
@@ -355,7 +354,6 @@ std::optional<QString> scanValue(QByteArrayView bytes, QStringView section, QStr
     const QString value = readText(place.key->value, place.utf8);
     return place.utf8 ? asWindows1250Text(value) : value;
 }
-
 
 // The longest value a read hands out: a 2048-byte buffer less its closing zero.
 constexpr qsizetype maxReadLength = 2047;
