@@ -7,12 +7,12 @@
 #include "clockkeys.h"
 #include "globals.h"
 #include "nastavenizorbel.h"
+#include "testfiles.h"
 #include "ui_nastavenizorbel.h"
 #include "xzorbel.h"
 
 #include <QColorDialog>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QPushButton>
@@ -67,12 +67,6 @@ DialogWindows::Stored storedFont(const QString &family, bool bold, bool italic)
             {Key::Italic.key(), word(italic)},
             {Key::FontSize.key(), "30"},
             {Key::Seconds.key(), "1"}}; // as OK writes it for the stored format
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 // The chooser's style names are compared in the UI language, so the faults show

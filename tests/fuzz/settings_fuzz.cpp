@@ -1,6 +1,6 @@
-// Fuzz target for the settings store's text layer (settings/initext.h): arbitrary
-// file bytes, a few reads and writes, and the promises a user relies on checked
-// after every step, not only "it did not crash":
+// Fuzz target for the settings store's text layer (settings/private/initext.h):
+// arbitrary file bytes, a few reads and writes, and the promises a user relies on
+// checked after every step, not only "it did not crash":
 //
 //  - every read ends and hands out at most 2047 characters (one byte each in
 //    Windows-1250), and a read of a missing key gives the default as documented;

@@ -13,7 +13,6 @@
 #include "treesnapshot.h"
 #include "writemessage.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -68,11 +67,6 @@ QByteArray manySections(int count, const char *each)
 }
 
 #ifdef Q_OS_UNIX
-QStringList snapshot(const QString &root)
-{
-    return treeSnapshot(root);
-}
-
 // Dates everything back, so a rewrite, even with the same bytes, shows in the
 // modification time.
 bool ageAll(const QString &root)
@@ -90,27 +84,6 @@ bool ageAll(const QString &root)
     return true;
 }
 #else
-// Windows: no modes, links or pipes among the rows that run here, so kind, size,
-// time and bytes say all.
-QStringList snapshot(const QString &root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QString entry = info.filePath() + (info.isDir() ? u" dir"_s : u" file"_s);
-        if (info.isFile()) {
-            entry += u" %1 %2 "_s.arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch())
-                + QString::fromLatin1(
-                    QCryptographicHash::hash(fileBytes(info.filePath()), QCryptographicHash::Sha1).toHex());
-        }
-        entries << entry;
-    }
-    entries.sort();
-    return entries;
-}
-
 bool ageAll(const QString &root)
 {
     const QDateTime past(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
@@ -325,7 +298,7 @@ private slots:
             break;
         }
         QVERIFY(ageAll(scratch.path()));
-        const QStringList before = snapshot(scratch.path());
+        const QStringList before = treeSnapshot(scratch.path());
         const bool asNobody = setup == Setup::Unreadable;
 
         // The reads: the right values, in good time, and nothing touched.
@@ -334,8 +307,8 @@ private slots:
             timer.start();
             QString value;
             if (asNobody) {
-                const HelperResult result = runStoreReader(
-                    {path, typeName(r.def), r.section, r.key, expectedText(r.def)});
+                const HelperResult result = runHelperProgram(
+                    QStringLiteral(HARDENING_READER), {path, typeName(r.def), r.section, r.key, expectedText(r.def)});
                 if (result.exitCode == 3)
                     QSKIP("cannot run as an unprivileged user here");
                 QCOMPARE(result.exitCode, 0);
@@ -346,7 +319,7 @@ private slots:
             QVERIFY2(timer.elapsed() < hangLimitMs, qPrintable(u"read took %1 ms"_s.arg(timer.elapsed())));
             QCOMPARE(value, expectedText(r.expected));
         }
-        QCOMPARE(snapshot(scratch.path()), before);
+        QCOMPARE(treeSnapshot(scratch.path()), before);
 
         // The write.
         QElapsedTimer timer;
@@ -366,7 +339,7 @@ private slots:
 
         if (write.refused) {
             QCOMPARE(message, refusalMessage(path));
-            QCOMPARE(snapshot(scratch.path()), before);
+            QCOMPARE(treeSnapshot(scratch.path()), before);
             return;
         }
         QCOMPARE(message, QString());
@@ -381,19 +354,6 @@ private slots:
             QVERIFY(QFileInfo(path).isSymLink());
             QCOMPARE(QFile::symLinkTarget(path), QFileInfo(target).absoluteFilePath());
         }
-    }
-
-private:
-    static HelperResult runStoreReader(const QStringList &args)
-    {
-        QProcess reader;
-        reader.start(QStringLiteral(HARDENING_READER), args);
-        if (!reader.waitForFinished(20000) || reader.exitStatus() != QProcess::NormalExit) {
-            reader.kill();
-            reader.waitForFinished();
-            return {};
-        }
-        return {reader.exitCode(), QString::fromUtf8(reader.readAllStandardOutput()).trimmed()};
     }
 };
 

@@ -3,7 +3,7 @@
 // The rows pin down the corners where a byte-level scan could drift from decoded
 // names; the generated files then mix every kind of line, ending and encoding.
 
-#include "inilines.h"
+#include "foundvalue.h"
 #include "initext.h"
 #include "windows1250.h"
 
@@ -15,13 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using Found = std::optional<QString>;
-
-QString shown(const Found &value)
-{
-    return value ? u'"' + *value + u'"' : u"<no value>"_s;
-}
 
 // Bytes as a C string literal's body, so a failing generated file can be pasted
 // into a row: a hex digit right after a \x escape is split off with "" so the
@@ -85,22 +78,74 @@ QString asStored(const QString &text)
     return result;
 }
 
+// A line of the parsed file that a read looks at: blank lines and comments never
+// count, so the parse leaves them out.
+struct ParsedLine
+{
+    enum class Kind { Header, Entry, BareWord };
+    Kind kind;
+    QString name;
+    QString value; // an entry's, quotes still on
+};
+
+// Spaces and tabs off both ends (NULs are spaces by the time this is asked).
+QByteArray withoutBlanksAround(QByteArray text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// The read rules, plainly: a UTF-8 BOM makes the rest of the file UTF-8, else it
+// is Windows-1250; CRLF, LF and CR each end a line; a NUL reads as a space. A
+// line's first non-blank character makes it a header ('[', named up to its last
+// ']' or else to its end) or a comment (';'); else an '=' makes it an entry, and
+// without one it is a bare word. Names and values lose the blanks around them.
+QList<ParsedLine> parsed(const QByteArray &file)
+{
+    const bool utf8 = file.startsWith(bom);
+    const auto decoded = [utf8](const QByteArray &bytes) {
+        return utf8 ? QString::fromUtf8(bytes) : decodeWindows1250(bytes);
+    };
+    QByteArray body = utf8 ? file.sliced(bom.size()) : file;
+    body.replace('\0', ' ').replace("\r\n", "\n").replace('\r', '\n');
+    QList<ParsedLine> lines;
+    for (const QByteArray &line : body.split('\n')) {
+        const QByteArray text = withoutBlanksAround(line);
+        if (text.isEmpty() || text.startsWith(';'))
+            continue;
+        if (text.startsWith('[')) {
+            const QByteArray inside = text.sliced(1);
+            const qsizetype close = inside.lastIndexOf(']');
+            const QByteArray name = withoutBlanksAround(close < 0 ? inside : inside.first(close));
+            lines.append({ParsedLine::Kind::Header, decoded(name), {}});
+        } else if (const qsizetype eq = text.indexOf('='); eq >= 0) {
+            lines.append({ParsedLine::Kind::Entry, decoded(withoutBlanksAround(text.first(eq))),
+                          decoded(withoutBlanksAround(text.sliced(eq + 1)))});
+        } else {
+            lines.append({ParsedLine::Kind::BareWord, decoded(text), {}});
+        }
+    }
+    return lines;
+}
+
 Found lookupByParsing(const QByteArray &file, const QString &section, const QString &key)
 {
-    const IniDocument doc = parseIni(file);
-    std::size_t i = 0;
-    while (i < doc.lines.size()
-           && !(doc.lines[i].kind == IniLine::Kind::Header && sameName(doc.decode(doc.lines[i].name), asStored(section))))
+    const QList<ParsedLine> lines = parsed(file);
+    qsizetype i = 0;
+    while (i < lines.size()
+           && !(lines[i].kind == ParsedLine::Kind::Header && sameName(lines[i].name, asStored(section))))
         ++i;
-    for (++i; i < doc.lines.size() && doc.lines[i].kind != IniLine::Kind::Header; ++i) {
-        const IniLine &line = doc.lines[i];
-        if (line.kind != IniLine::Kind::Entry && line.kind != IniLine::Kind::BareWord)
+    for (++i; i < lines.size() && lines[i].kind != ParsedLine::Kind::Header; ++i) {
+        const ParsedLine &line = lines[i];
+        if (!sameName(line.name, asStored(key)))
             continue;
-        if (!sameName(doc.decode(line.name), asStored(key)))
-            continue;
-        if (line.kind == IniLine::Kind::BareWord)
+        if (line.kind == ParsedLine::Kind::BareWord)
             return std::nullopt;
-        QString value = doc.decode(line.value);
+        QString value = line.value;
         if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
             value = value.sliced(1, value.size() - 2);
         return asWindows1250Text(value).left(2047);

@@ -5,10 +5,9 @@
 #include "inifileio.h"
 #include "storehelper.h"
 #include "testfiles.h"
+#include "treesnapshot.h"
 #include "writemessage.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,32 +39,6 @@ const auto readOnlyDir = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
 const auto openDir = readOnlyDir | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 const auto readOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 const auto writeOnlyFile = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-
-// Everything under root, with each file's mode and a hash of its bytes: equal
-// snapshots mean nothing was changed, added or left behind.
-QStringList snapshot(const QString &root)
-{
-    // The "user" bits say what this process may do, not what the file's mode is.
-    const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QFile::Permissions mode = info.permissions() & ~userBits;
-        QString entry = info.filePath() + u' ' + QString::number(int(mode), 16);
-        if (info.isFile()) {
-            // A write-only file is made readable for a moment, then put back.
-            setMode(info.filePath(), mode | QFile::ReadOwner);
-            const QByteArray bytes = fileBytes(info.filePath());
-            setMode(info.filePath(), mode);
-            entry += u' ' + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-        }
-        entries << entry;
-    }
-    entries.sort();
-    return entries;
-}
 
 } // namespace
 
@@ -172,7 +145,7 @@ private slots:
             break;
         }
         QVERIFY(setMode(folder, folderMode));
-        const QStringList before = snapshot(scratch.path());
+        const QStringList before = treeSnapshot(scratch.path());
 
         QString message;
         if (helperOptions.isEmpty()) {
@@ -186,7 +159,7 @@ private slots:
             message = result.output;
         }
         QCOMPARE(message, refusalMessage(path));
-        QCOMPARE(snapshot(scratch.path()), before);
+        QCOMPARE(treeSnapshot(scratch.path()), before);
         QVERIFY(setMode(folder, openDir));
     }
 

@@ -1,22 +1,12 @@
 // Lookups and writes on file bytes for what the reference cases leave open:
 // damaged files, line breaks smuggled in through names or values, odd endings.
 
+#include "foundvalue.h"
 #include "initext.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-using Found = std::optional<QString>;
-
-QString shown(const Found &value)
-{
-    return value ? u'"' + *value + u'"' : u"<no value>"_s;
-}
-
-} // namespace
 
 class TestIniText : public QObject
 {

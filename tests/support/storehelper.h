@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Runs store_helper (see store_helper.cpp) from the tests.
+// Runs store_helper (see store_helper.cpp), or another helper program, from the
+// tests.
 
 inline QString storeHelperPath()
 {
@@ -17,16 +18,22 @@ struct HelperResult
     QString output;
 };
 
-inline HelperResult runStoreHelper(const QStringList &args, int timeoutMs = 20000)
+// Runs a helper program to its end: how it exited and what it printed.
+inline HelperResult runHelperProgram(const QString &program, const QStringList &args, int timeoutMs = 20000)
 {
     QProcess helper;
-    helper.start(storeHelperPath(), args);
+    helper.start(program, args);
     if (!helper.waitForFinished(timeoutMs) || helper.exitStatus() != QProcess::NormalExit) {
         helper.kill();
         helper.waitForFinished();
         return {};
     }
     return {helper.exitCode(), QString::fromUtf8(helper.readAllStandardOutput()).trimmed()};
+}
+
+inline HelperResult runStoreHelper(const QStringList &args, int timeoutMs = 20000)
+{
+    return runHelperProgram(storeHelperPath(), args, timeoutMs);
 }
 
 // Starts the helper and waits for the line that says it has begun its work.

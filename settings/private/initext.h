@@ -18,8 +18,8 @@ namespace IniText {
 // The value of key in section, or nothing when the file has no such key (or only
 // a bare line naming it). The value is trimmed, loses one pair of matching quotes
 // around it, and is cut to 2047 characters, as a 2048-byte read buffer would.
-// It scans the bytes (see scanIniValue) rather than parsing the whole file, as
-// the clock reads three keys every second from a file that may hold many users.
+// It scans the bytes rather than parsing the whole file, as the clock reads
+// three keys every second from a file that may hold many users.
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key);
 
 // lookup, or else the default as a read of a missing key returns it: trailing

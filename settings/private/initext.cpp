@@ -1,4 +1,4 @@
-#include "inilines.h"
+#include "initext.h"
 
 #include "windows1250.h"
 
@@ -7,8 +7,42 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+
+// The file is read as lines found in its own bytes, never parsed as a whole. The
+// characters that give a line its shape ('[', ']', ';', '=', quotes, blanks) are
+// ASCII, which neither Windows-1250 nor UTF-8 uses inside another character, so
+// offsets found here are exact places to splice new text into the untouched rest
+// of the file.
+//
+// Names compare with ASCII letters in any case and every other character
+// exactly. Wanted names are Windows-1250 text (see asWindows1250Text), as every
+// name the store handles is.
 
 namespace {
+
+struct IniLine
+{
+    enum class Kind {
+        Blank,    // nothing but spaces and tabs
+        Comment,  // first non-blank character ';'
+        Header,   // first non-blank character '['
+        Entry,    // name=value
+        BareWord, // a name without '=': counts as that key, with no value
+    };
+
+    Kind kind = Kind::Blank;
+    qsizetype start = 0;   // first byte of the line
+    qsizetype textEnd = 0; // where the line ending (CRLF, LF, CR) starts
+    qsizetype end = 0;     // just past the line ending
+    // Both point into the file's bytes and are trimmed; NUL bytes are still in
+    // them (they read as spaces: see readText and withoutNuls).
+    QByteArrayView name;  // header name, entry key or bare word
+    QByteArrayView value; // entry value, quotes still on
+
+    bool hasEnding() const { return textEnd != end; }
+};
 
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 
@@ -141,7 +175,8 @@ QByteArrayView headerName(QByteArrayView afterBracket)
 }
 
 // One line's text (without its ending) classified without copying anything: the
-// one place that decides what a line is, for the parse and the scan alike.
+// one place that decides what a line is, for the jump between headers and the
+// walk through a section alike.
 struct LineView
 {
     IniLine::Kind kind = IniLine::Kind::Blank;
@@ -240,7 +275,7 @@ bool isNamed(IniLine::Kind kind)
 // other users' sections), jump from one '[' to the next with memchr, and look at
 // the line around it only. That line starts just past the last CR or LF before
 // the '[' - every CR and LF ends a line - and from there it is cut and judged
-// exactly as the parse does. Lines with a '[' that are not headers are skipped
+// exactly as every other line is. Lines with a '[' that are not headers are skipped
 // as a whole, like the ones without.
 //
 // Only the first header of the name counts: a later one of the same name is
@@ -264,45 +299,22 @@ std::optional<IniLine> sectionHeader(QByteArrayView bytes, QByteArrayView wanted
     return std::nullopt;
 }
 
-} // namespace
-
-IniDocument parseIni(const QByteArray &file)
+// Where key is, or would go, in the first section named section, found in the
+// bytes as they are rather than by parsing the whole file: the clock reads three
+// keys every second from a file that may hold a thousand users' sections, and a
+// parse costs an allocation or two per line. Before the section it jumps from
+// one '[' to the next; the section itself it walks line by line. Only the first
+// section of a name counts, and in it the first entry or bare word of the key.
+struct IniKeyPlace
 {
-    IniDocument doc;
-    doc.bytes = file;
-    const QByteArrayView bytes(doc.bytes);
-    doc.utf8 = isUtf8(bytes);
-    // Lines end with LF, CRLF or CR, mostly one of them throughout a file.
-    doc.lines.reserve(std::size_t(std::max(bytes.count('\n'), bytes.count('\r')) + 1));
-    qsizetype pos = bodyStart(bytes);
-    while (pos < bytes.size()) {
-        doc.lines.push_back(lineAt(bytes, pos));
-        pos = doc.lines.back().end;
-    }
-    return doc;
-}
+    bool utf8 = false;         // the file starts with a UTF-8 BOM; else it is Windows-1250
+    bool endsWithLine = false; // the file has no line, or its last line has an ending
+    std::optional<IniLine> header; // the section's header line
+    std::optional<IniLine> key;    // the key's line in the section
+    IniLine last; // without the key: the section's last line that is not blank (its header when it has no other)
+};
 
-QString IniDocument::decode(QByteArrayView inFile) const
-{
-    return readText(inFile, utf8);
-}
-
-QByteArray encodeIniText(QStringView text, bool utf8)
-{
-    return encodeText(text, utf8);
-}
-
-QByteArray iniSpelling(QByteArrayView inFile)
-{
-    return withoutNuls(inFile);
-}
-
-bool iniValueReadsAs(QByteArrayView inFile, QByteArrayView encoded, bool utf8)
-{
-    return readsAs(inFile, encoded, utf8, false);
-}
-
-IniKeyPlace findIniKey(QByteArrayView bytes, QStringView section, QStringView key)
+IniKeyPlace findKey(QByteArrayView bytes, QStringView section, QStringView key)
 {
     IniKeyPlace place;
     place.utf8 = isUtf8(bytes);
@@ -330,9 +342,11 @@ IniKeyPlace findIniKey(QByteArrayView bytes, QStringView section, QStringView ke
     return place;
 }
 
-std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, QStringView key)
+// The value of key in section, decoded as Windows-1250 text: nothing when there is
+// no such section or key, or when the key's line is a bare word.
+std::optional<QString> scanValue(QByteArrayView bytes, QStringView section, QStringView key)
 {
-    const IniKeyPlace place = findIniKey(bytes, section, key);
+    const IniKeyPlace place = findKey(bytes, section, key);
     // A bare word is the key with no value: it hides any later entry.
     if (!place.key || place.key->kind != IniLine::Kind::Entry)
         return std::nullopt;
@@ -340,3 +354,153 @@ std::optional<QString> scanIniValue(QByteArrayView bytes, QStringView section, Q
     const QString value = readText(place.key->value, place.utf8);
     return place.utf8 ? asWindows1250Text(value) : value;
 }
+
+// The longest value a read hands out: a 2048-byte buffer less its closing zero.
+constexpr qsizetype maxReadLength = 2047;
+
+constexpr QByteArrayView newLine("\r\n");
+
+// A blank once cleaned: line breaks and NULs become spaces.
+bool isBlankOrBreak(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+// Text without the blanks around it, as it will be once its line breaks and NULs
+// are spaces.
+QStringView trimmedForLine(QStringView text)
+{
+    while (!text.isEmpty() && isBlankOrBreak(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankOrBreak(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// Section and key as the file will hold them: Windows-1250 text with no line
+// breaks or NULs, without surrounding blanks. Most are so already and come back
+// shared, not copied, for the cost of one table look-up a character.
+QString cleaned(const QString &text)
+{
+    const QStringView view = trimmedForLine(text);
+    const unsigned kinds = windows1250Kinds(view);
+    if (kinds == Windows1250Kind::AllKept)
+        return view.size() == text.size() ? text : view.toString();
+    QString result = asWindows1250Text(view);
+    if (kinds & Windows1250Kind::LineBreak) {
+        for (const char16_t lineBreak : {u'\r', u'\n', u'\0'})
+            result.replace(QChar(lineBreak), u' ');
+    }
+    return result;
+}
+
+// A value as the file will hold it: cleaned the same way, and in the file's
+// encoding. Values can be thousands of characters long: for a Windows-1250 file
+// this is one pass over them, not one to clean and one to encode.
+QByteArray storedValue(const QString &value, bool utf8)
+{
+    const QStringView text = trimmedForLine(value);
+    QByteArray bytes = utf8 ? asWindows1250Text(text).toUtf8() : encodeWindows1250(text);
+    for (const char lineBreak : {'\r', '\n', '\0'})
+        bytes.replace(lineBreak, ' ');
+    return bytes;
+}
+
+// One pair of matching quotes around text dropped: in place, so a read's own
+// string is not copied for it.
+QString withoutQuotePair(QString text)
+{
+    const QStringView view(text); // no detaching to look
+    if (view.size() >= 2 && view.front() == view.back() && (view.front() == u'"' || view.front() == u'\'')) {
+        text.chop(1);
+        text.remove(0, 1);
+    }
+    return text;
+}
+
+// What a read returns of Windows-1250 text: one pair of matching quotes dropped,
+// cut to the buffer.
+QString asReadResult(QString text)
+{
+    text = withoutQuotePair(std::move(text));
+    text.truncate(maxReadLength);
+    return text;
+}
+
+// The file with the bytes from..to replaced by the parts, built in one piece: a
+// write copies the whole file once, and allocates once.
+QByteArray spliced(const QByteArray &file, qsizetype from, qsizetype to,
+                   std::initializer_list<QByteArrayView> parts)
+{
+    const QByteArrayView bytes(file);
+    qsizetype size = file.size() - (to - from);
+    for (const QByteArrayView part : parts)
+        size += part.size();
+    QByteArray result;
+    result.reserve(size);
+    result.append(bytes.first(from));
+    for (const QByteArrayView part : parts)
+        result.append(part);
+    result.append(bytes.sliced(to));
+    return result;
+}
+
+} // namespace
+
+namespace IniText {
+
+std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key)
+{
+    auto value = scanValue(file, cleaned(section), cleaned(key));
+    if (!value)
+        return std::nullopt;
+    return asReadResult(std::move(*value));
+}
+
+QString readString(const QByteArray &file, const QString &section, const QString &key,
+                   const QString &def)
+{
+    if (auto value = lookup(file, section, key))
+        return *value;
+    qsizetype end = def.size();
+    while (end > 0 && def[end - 1] == u' ')
+        --end;
+    QString text = def; // shared: copied only if something comes off
+    text.truncate(end);
+    text = asWindows1250Text(text);
+    return asReadResult(std::move(text));
+}
+
+std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section,
+                                     const QString &key, const QString &value)
+{
+    const QString cleanSection = cleaned(section);
+    const QString cleanKey = cleaned(key);
+    const IniKeyPlace place = findKey(file, cleanSection, cleanKey);
+    const QByteArray stored = storedValue(value, place.utf8);
+
+    if (!place.header) {
+        // A new section goes at the very end, after any blank lines there.
+        return spliced(file, file.size(), file.size(),
+                       {place.endsWithLine ? QByteArrayView() : newLine, "[",
+                        encodeText(cleanSection, place.utf8), "]", newLine,
+                        encodeText(cleanKey, place.utf8), "=", stored, newLine});
+    }
+
+    if (const auto &line = place.key) {
+        // Replace in place, keeping the file's spelling of the name and the
+        // line's own ending.
+        if (line->kind == IniLine::Kind::Entry && readsAs(line->value, stored, place.utf8, false))
+            return std::nullopt;
+        return spliced(file, line->start, line->textEnd, {withoutNuls(line->name), "=", stored});
+    }
+
+    // A new key follows the section's last non-blank line, so blank lines that
+    // separate it from the next section stay where they are.
+    const IniLine &after = place.last;
+    return spliced(file, after.end, after.end,
+                   {after.hasEnding() ? QByteArrayView() : newLine, encodeText(cleanKey, place.utf8),
+                    "=", stored, newLine});
+}
+
+} // namespace IniText
