@@ -1,6 +1,7 @@
 #include "clockkeys.h"
 
 #include "inifile.h"
+#include "inisnapshot.h"
 
 #include <type_traits>
 
@@ -58,6 +59,21 @@ template<typename Value, typename Default>
 void Setting<Value, Default>::write(IniWrites &writes, const QString &section, const Value &value) const
 {
     writeValue(writes, section, key(), value);
+}
+
+// A missing key reads as whatever default is asked for; a stored one reads the
+// same whatever it is.
+template<typename Value, typename Default>
+bool Setting<Value, Default>::isStored(const IniSnapshot &ini, const QString &section) const
+{
+    return ini.ReadString(section, key(), QStringLiteral("0")) == ini.ReadString(section, key(), QStringLiteral("1"));
+}
+
+void WriteOption(IniWrites &writes, const IniSnapshot &stored, const QString &section,
+                 const Setting<bool> &option, bool value)
+{
+    if (value != option.def || option.isStored(stored, section))
+        option.write(writes, section, value);
 }
 
 // The kinds of key there are.

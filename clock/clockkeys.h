@@ -28,6 +28,8 @@ struct Setting
     Value read(const TIniFile &ini, const QString &section) const;
     void write(TIniFile &ini, const QString &section, const Value &value) const;
     void write(IniWrites &writes, const QString &section, const Value &value) const;
+    // Whether the section holds the key at all, whatever its value.
+    bool isStored(const IniSnapshot &ini, const QString &section) const;
 };
 
 // A style flag, spelled as the words "true" and "false"; only the exact "true"
@@ -57,5 +59,16 @@ inline constexpr Setting<StyleFlag> Bold {u"Bold", {false}};
 inline constexpr Setting<StyleFlag> Italic {u"Italic", {false}};
 inline constexpr Setting<StyleFlag> Underline {u"Underline", {false}};
 inline constexpr Setting<StyleFlag> StrikeOut {u"StrikeOut", {false}};
+
+// Options the first clocks did not have, written after the keys above and only
+// once a user has changed them (WriteOption): a user who never does keeps a file
+// such a clock wrote byte for byte, and such a clock keeps what it does not know.
+inline constexpr Setting<bool> MouseThrough {u"propoustet mys", false};
+inline constexpr Setting<bool> LockPosition {u"zamknout polohu", false};
+
+// Writes an option's value when it is not the default or the file already has
+// the key (a user who turns an option off again gets "0", not a stale "1").
+void WriteOption(IniWrites &writes, const IniSnapshot &stored, const QString &section,
+                 const Setting<bool> &option, bool value);
 
 } // namespace Key

@@ -17,6 +17,8 @@ struct ClockLook
     bool seeThrough = false;     // the desktop shows between the digits
     QString format = QStringLiteral("-1"); // the time format's index as decimal text, "-1" for none
     bool showDate = false;       // shown to the dialog; the clock takes it from the file
+    bool mouseThrough = false;   // clicks and the wheel go to the window beneath
+    bool lockPosition = false;   // a drag moves nothing
 };
 
 // The style is the four flags; the weight is either bold or not.

@@ -77,6 +77,7 @@ void TForm7::TakeLook(const ClockLook &look)
     clockLook = look;
     ui->CheckBox3->setChecked(look.showDate);
     ui->CheckBox1->setChecked(look.seeThrough);
+    showBehaviour();
 }
 
 void TForm7::FormShow()
@@ -131,6 +132,7 @@ void TForm7::FormClose()
     if (!Accepted) {
         takeClockLook();
         ui->CheckBox1->setChecked(clockLook.seeThrough);
+        showBehaviour();
     }
     Accepted = false;
 }
@@ -188,7 +190,16 @@ ClockLook TForm7::chosenLook() const
     look.digits = FontDialog1.Color;
     look.seeThrough = ui->CheckBox1->isChecked();
     look.showDate = ui->CheckBox3->isChecked();
+    look.mouseThrough = ui->MouseThroughBox->isChecked();
+    look.lockPosition = ui->LockPositionBox->isChecked();
     return look;
+}
+
+// The group "Chování" shows the clock's options as they are.
+void TForm7::showBehaviour()
+{
+    ui->MouseThroughBox->setChecked(clockLook.mouseThrough);
+    ui->LockPositionBox->setChecked(clockLook.lockPosition);
 }
 
 // 0 "02:34:56", 1 "2:34:56", 2 "02:34", 3 "2:34"; with nothing chosen (-1) the

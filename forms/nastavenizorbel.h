@@ -57,6 +57,7 @@ private:
     void placeOnClockScreen();
     void takeClockLook();
     ClockLook chosenLook() const;
+    void showBehaviour();
     void writeTimeFormat(const QString &section, int index);
 
     ClockLook clockLook; // the clock's, as last taken

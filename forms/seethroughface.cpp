@@ -30,11 +30,29 @@ void SeeThroughFace::setKeyColour(TColor c)
     follow();
 }
 
+void SeeThroughFace::setMouseThrough(bool on)
+{
+    if (on == mouseThrough)
+        return;
+    mouseThrough = on;
+    if (Platform::setMouseThrough(window, on)) { // the system has a switch for it
+        follow();
+        return;
+    }
+    // The input shape is rebuilt: empty, or the digits' again.
+    if (!on && inputEmptied) {
+        Platform::setWindowShape(window, Platform::ShapeKind::InputOnly, std::nullopt);
+        inputEmptied = false;
+    }
+    captionShape.reset();
+    follow();
+}
+
 void SeeThroughFace::follow()
 {
     // An opaque face that never was see-through has no shape to keep up.
     const bool opaque = !label->isTransparent() || cannotShape;
-    if (scheduled || (opaque && !shapedAs && !label->isCutOut()))
+    if (scheduled || (opaque && !shapedAs && !label->isCutOut() && !mouseThrough))
         return;
     scheduled = true;
     QMetaObject::invokeMethod(this, [this] {
@@ -53,6 +71,7 @@ void SeeThroughFace::update()
     if (!label->isTransparent() || cannotShape) {
         label->setCutOut(false);
         clear();
+        keepMouseOut();
         return;
     }
     // Where a compositor blends the window with the desktop, the digits keep their
@@ -64,9 +83,13 @@ void SeeThroughFace::update()
     label->setCutOut(kind == Platform::ShapeKind::Outline);
     fillShownParts(kind == Platform::ShapeKind::Outline ? std::optional(ToQColor(label->fontColor()))
                                                         : std::nullopt);
-    const auto shape = captionShape.update(*label, window->devicePixelRatioF());
-    if (!shape)
+    // Letting the mouse through, the digits' input shape is the empty one.
+    const bool inputOnlyForNothing = kind == Platform::ShapeKind::InputOnly && mouseThrough;
+    const auto shape = inputOnlyForNothing ? std::optional(QRegion()) : captionShape.update(*label, window->devicePixelRatioF());
+    if (!shape || (inputOnlyForNothing && inputEmptied && shapedAs == kind)) {
+        keepMouseOut();
         return;
+    }
     // The whole shape in one request, though only a digit or two changed: each
     // outline request has the X server revalidate the windows and the window
     // manager copy the outline to its frame, which costs more than the rectangles.
@@ -84,8 +107,21 @@ void SeeThroughFace::update()
         if (shapedAs == Platform::ShapeKind::Outline)
             label->repaint();
         Platform::setWindowShape(window, *shapedAs, std::nullopt);
+        if (shapedAs == Platform::ShapeKind::InputOnly)
+            inputEmptied = false;
     }
     shapedAs = kind;
+    inputEmptied = inputOnlyForNothing || (inputEmptied && kind != Platform::ShapeKind::InputOnly);
+    keepMouseOut();
+}
+
+// Whatever shapes the window has, one that lets the mouse through takes none of it.
+void SeeThroughFace::keepMouseOut()
+{
+    if (!mouseThrough || inputEmptied)
+        return;
+    Platform::setWindowShape(window, Platform::ShapeKind::InputOnly, QRegion());
+    inputEmptied = true;
 }
 
 // Back to the whole window; the next shape is built afresh.
@@ -94,6 +130,8 @@ void SeeThroughFace::clear()
     fillShownParts(std::nullopt);
     if (shapedAs)
         Platform::setWindowShape(window, *shapedAs, std::nullopt);
+    if (shapedAs == Platform::ShapeKind::InputOnly)
+        inputEmptied = false;
     shapedAs.reset();
     captionShape.reset();
 }

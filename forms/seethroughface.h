@@ -18,7 +18,8 @@ class TimeLabel;
 // cut to them (no compositor: a smoothed edge would keep a rim of the window's
 // colour) or, with a compositor blending the digits' edges with the desktop,
 // only for the mouse. A compositor that comes or goes, and a display that
-// cannot shape windows at all, are followed here.
+// cannot shape windows at all, are followed here, and so is a window that lets
+// the mouse through, whose input shape is empty whatever else it has.
 class SeeThroughFace : public QObject
 {
 public:
@@ -29,6 +30,10 @@ public:
     // The window's colour, which is also its colour key.
     void setKeyColour(TColor key);
 
+    // Lets clicks and the wheel through to whatever lies beneath, on the digits
+    // too, or takes them again.
+    void setMouseThrough(bool on);
+
     // The label changed (its caption, font, size, colours or see-through): the
     // face follows once, when the handler that changed it is done and the window
     // has its final size, whatever the handler changed and in which order.
@@ -38,6 +43,7 @@ private:
     void update();
     void clear();
     void fillShownParts(const std::optional<QColor> &fill);
+    void keepMouseOut();
 
     QWidget *window;
     TimeLabel *label;
@@ -47,4 +53,6 @@ private:
     bool cannotShape = false; // the display said so once: the clock stays opaque
     std::optional<QColor> windowFill; // what the display fills newly shown parts with
     bool scheduled = false;
+    bool mouseThrough = false;
+    bool inputEmptied = false; // the window's input shape is empty: no pixel takes the mouse
 };

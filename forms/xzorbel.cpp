@@ -145,7 +145,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button, QPoint screenPoint)
 
 void TForm1::FormMouseMove(QPoint screenPoint)
 {
-    if (!Dragging)
+    if (!Dragging || positionLocked)
         return;
     move(screenPoint.x() + x() - DragX, screenPoint.y() + y() - DragY);
     DragX = screenPoint.x();

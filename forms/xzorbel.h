@@ -112,6 +112,7 @@ private:
     void followScreens();
     void armTick();
     void onTimerFired();
+    void setMouseThrough(bool on);
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
@@ -127,6 +128,7 @@ private:
     } place;
     bool placing = false;   // the program itself is placing the window
     QElapsedTimer placedAt; // since the program last placed it
+    QElapsedTimer screensChangedAt; // since the screens last changed
     bool screensFollowScheduled = false;
     SettingsLocation settings; // where the settings dialog, once built, keeps them
     std::unique_ptr<TForm7> ownSettingsDialog;
@@ -134,5 +136,7 @@ private:
     ClockSource now;
     qint64 shownSecond = 0;
     SeeThroughFace *face;
+    bool mouseThrough = false;  // clicks and the wheel go to the window beneath
+    bool positionLocked = false; // a drag moves nothing
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
 };

@@ -1,9 +1,12 @@
 // The clock's look, as the settings dialog takes and gives it.
 #include "xzorbel.h"
 
+#include "seethroughface.h"
+
 ClockLook TForm1::look() const
 {
-    return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate};
+    return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
+            mouseThrough, positionLocked};
 }
 
 // Only the face, the style, the size and the colours change; the clock's own
@@ -19,6 +22,14 @@ void TForm1::setLook(const ClockLook &look)
     font.setPointSize(look.font.pointSize());
     Label1->setFont(font);
     Label3 = look.format;
+    positionLocked = look.lockPosition;
+    setMouseThrough(look.mouseThrough);
     ApplyColourKey();
     FitToLabel();
+}
+
+void TForm1::setMouseThrough(bool on)
+{
+    mouseThrough = on;
+    face->setMouseThrough(on);
 }

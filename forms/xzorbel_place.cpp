@@ -22,6 +22,10 @@ namespace {
 // with a move of its own (openbox pushes a clock that grew past the screen's
 // edge back inside): such a move is not the user's.
 constexpr qint64 answerMs = 1000;
+// How long the window manager may take to push the clock into view when the
+// screens change (a monitor unplugged): its own answer to the change, racing
+// the program's placement, and slow on a busy machine.
+constexpr qint64 screensAnswerMs = 5000;
 
 QRect primaryGeometry()
 {
@@ -87,6 +91,12 @@ void TForm1::moveEvent(QMoveEvent *event)
     if (event->spontaneous()) {
         if (placedAt.isValid() && placedAt.elapsed() < answerMs)
             return;
+        if (screensChangedAt.isValid() && screensChangedAt.elapsed() < screensAnswerMs) {
+            // Where the window manager put it may be where the program's own
+            // placement was meant to undo; it goes where it belongs.
+            QTimer::singleShot(0, this, [this] { placeWindow(size()); });
+            return;
+        }
         now = Platform::screenPosition(this);
     }
     if (ClockRules::IsWherePlaced(now, shownPosition(size()), devicePixelRatio()))
@@ -98,6 +108,7 @@ void TForm1::moveEvent(QMoveEvent *event)
 void TForm1::watchScreens()
 {
     const auto follow = [this] {
+        screensChangedAt.start();
         // Once the change is complete: a screen being removed is still listed.
         if (std::exchange(screensFollowScheduled, true))
             return;

@@ -32,6 +32,8 @@ void TForm1::FormCreate()
     ShowDate = Key::Date.read(ini, section);
 
     takeStoredPlace(Key::Left.read(ini, section), Key::Top.read(ini, section));
+    positionLocked = Key::LockPosition.read(ini, section);
+    setMouseThrough(Key::MouseThrough.read(ini, section));
 
     const bool bold = Key::Bold.read(ini, section).on;
     const bool italic = Key::Italic.read(ini, section).on;
@@ -85,6 +87,10 @@ void TForm1::SaveSettings()
     Key::Italic.write(save, section, {font.italic()});
     Key::Underline.write(save, section, {font.underline()});
     Key::StrikeOut.write(save, section, {font.strikeOut()});
+
+    const IniSnapshot stored = IniFile->Snapshot();
+    Key::WriteOption(save, stored, section, Key::MouseThrough, mouseThrough);
+    Key::WriteOption(save, stored, section, Key::LockPosition, positionLocked);
     IniFile->Write(save);
     emit Saved();
 }

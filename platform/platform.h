@@ -59,6 +59,12 @@ bool hasColourKey();
 // again. False where the system has no colour key (see hasColourKey).
 bool setColourKey(QWidget *window, const std::optional<QColor> &key);
 
+// Lets the mouse through all of the window to whatever lies beneath, or takes
+// it again, where the system has a switch for that (Windows: a window
+// transparent for input). False where the window's input shape does it instead
+// (X11: an empty one, see setWindowShape).
+bool setMouseThrough(QWidget *window, bool on);
+
 // Where the window's top-left corner really is on the screen, in the same
 // device-independent pixels as QWidget::move(). Qt's own idea can lag behind a
 // reparenting window manager that moves the window after mapping.

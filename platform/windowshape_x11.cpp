@@ -82,4 +82,6 @@ bool hasColourKey() { return false; }
 
 bool setColourKey(QWidget *, const std::optional<QColor> &) { return false; }
 
+bool setMouseThrough(QWidget *, bool) { return false; }
+
 } // namespace Platform

@@ -2,6 +2,7 @@
 #include "qtmask.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QWidget>
 
 #include <windows.h>
@@ -91,6 +92,17 @@ bool setColourKey(QWidget *window, const std::optional<QColor> &key)
         return true;
     }
     return SetLayeredWindowAttributes(hwnd, wanted, 255, LWA_COLORKEY | LWA_ALPHA);
+}
+
+// Qt makes such a window layered and transparent (WS_EX_LAYERED |
+// WS_EX_TRANSPARENT), which keeps the colour key above.
+bool setMouseThrough(QWidget *window, bool on)
+{
+    if (!nativeWindows())
+        return false;
+    window->winId();
+    window->windowHandle()->setFlag(Qt::WindowTransparentForInput, on);
+    return true;
 }
 
 // Qt follows the window's moves synchronously here.
