@@ -66,16 +66,17 @@ new_window_of() { # new_window_of CLASS LISTED
 # True when a window is not on the screen: unmapped, or gone.
 hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# Waits until a window's place has held over six reads 50 ms apart: the window
-# manager may still be placing it, and a busy one takes a while.
+# Waits until a window's place has held for 0.3 s: the window manager may still
+# be placing it, and a busy one takes a while.
 wait_still() { # wait_still WINDOW
-    _place="" _reads=0
+    _place="" _since=0
     await "window $1 coming to rest" place_held "$1"
 }
 place_held() {
-    _now=$(xwininfo -id "$1" 2>/dev/null | grep 'Absolute upper-left' | tr -d ' \n' || true)
-    if [ -n "$_now" ] && [ "$_now" = "$_place" ]; then _reads=$((_reads + 1)); else _place=$_now _reads=0; fi
-    [ "$_reads" -ge 6 ]
+    _now=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Absolute upper-left \(.\): *\(.*\)/\1\2/p')
+    _at=$(date +%s%N)
+    [ "$_now" = "$_place" ] || _place=$_now _since=$_at
+    [ -n "$_now" ] && [ $((_at - _since)) -ge 300000000 ]
 }
 
 # Moves the pointer to a screen point and waits until the server has it there.
