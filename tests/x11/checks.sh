@@ -14,13 +14,13 @@ check() { # check DESCRIPTION COMMAND...
     echo "ok - $what"
 }
 
-# Runs COMMAND every 50 ms until it succeeds, for at most SECONDS (whole ones):
+# Runs COMMAND every 0.1 s until it succeeds, for at most SECONDS (whole ones):
 # true when it did. It runs in this shell, so what it sets stays set.
 wait_until() { # wait_until SECONDS COMMAND...
     _deadline=$(($(date +%s) + $1)); shift
     until "$@"; do
         [ "$(date +%s)" -le "$_deadline" ] || return 1
-        sleep 0.05
+        sleep 0.1 # the polling interval: often enough, and light on a busy machine
     done
 }
 

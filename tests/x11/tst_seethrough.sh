@@ -36,11 +36,10 @@ await_tick() {
     face=$(clock_face)
     await "the clock's next tick" face_changed "$face"
 }
-# Waits until a compositor that started or stopped has the screen and the clock
-# has ticked since: the first change may be the compositor's, the second the tick's.
+# Waits until a compositor that started or stopped has the screen, and the
+# clock's face has changed since (check_pixels then looks until it is right).
 await_compositor_change() { # await_compositor_change running|stopped
     if [ "$1" = running ]; then await "a compositor" compositing; else await "no compositor" not_compositing; fi
-    await_tick
     await_tick
 }
 not_compositing() { ! compositing; }
