@@ -50,23 +50,28 @@ centred_on_monitor() { # the last frame_geometry
 new_window() { # the visible window of the clock's process that is none of those given
     xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | grep -vxF "$(printf '%s\n' "$@")" | head -n1 || true
 }
+window_opened() { opened=$(new_window "$@"); [ -n "$opened" ]; }
+no_new_window() { [ -z "$(new_window "$@")" ]; }
 # A point of the settings dialog's client area, in its designed pixels.
 dialog_point() { geometry "$dialog"; PX=$((X + $1 * scale)) PY=$((Y + $2 * scale)); }
 
 open_settings() {
     open_menu_item Down Return # "Nastaven√≠..."
-    dialog=$(xdotool search --onlyvisible --name '^Nastaven' | head -n1 || true)
+    dialog=$(shown_window '^Nastaven' || true)
 }
 close_settings() {
     dialog_point 236 112 # "Storno"
     click_at "$PX" "$PY" 1
-    sleep 0.5
+    await "the settings dialog closing" hidden "$dialog"
 }
 open_chooser() { # open_chooser X Y: clicks the settings dialog's button there
     dialog_point "$1" "$2"
     click_at "$PX" "$PY" 1
-    sleep 0.8
-    opened=$(new_window "$CLOCK_WIN" "$dialog")
+    wait_until "$WAIT_SECONDS" window_opened "$CLOCK_WIN" "$dialog" || true
+}
+close_chooser() {
+    xdotool key Escape
+    await "the chooser closing" hidden "$opened"
 }
 # The top-left of a chooser's frame; one larger than the monitor may go past
 # its far edges.
@@ -96,8 +101,7 @@ for chooser in "font 236 76" "colour 236 44"; do # "P√≠smo..." and "Barva pozad√
     check "the $1 chooser opens on the clock's monitor" starts_on_clock_monitor "$opened"
     geometry "$opened"
     cx=$((X + W / 2)) cy=$((Y + H / 2))
-    xdotool key Escape
-    sleep 0.5
+    close_chooser
     close_settings
     drag_clock_to "$cx" "$cy"
     open_settings
@@ -105,15 +109,14 @@ for chooser in "font 236 76" "colour 236 44"; do # "P√≠smo..." and "Barva pozad√
     check "the clock lies under the $1 chooser's middle" clock_covers "$cx" "$cy"
     check "the $1 chooser is not covered by the clock" test "$(window_at "$cx" "$cy")" = "$(frame_of "$opened")"
     check "the $1 chooser is stacked above the clock" test "$(stacked_below "$CLOCK_WIN" "$opened")" = 0
-    xdotool key Escape
-    sleep 0.5
+    close_chooser
 done
 close_settings
 # Out of the middle, where the about box opens, so that part of it stays free.
 drag_clock_to $((MX + 40)) $((MY + 40))
 
 open_menu_item Up Up Return # "O aplikaci..."
-box=$(xdotool search --onlyvisible --name '^O aplikaci$' | head -n1 || true)
+box=$(shown_window '^O aplikaci$' || true)
 check "the about box opens" test -n "$box"
 check "the about box is wholly on the clock's monitor" on_clock_monitor "$box"
 frame_geometry "$box"
@@ -121,7 +124,7 @@ check "the about box is centred on that monitor ($FX,$FY ${FW}x$FH)" centred_on_
 stays_above_clock "$box" $((FX + FW / 2)) $((FY + FH / 2)) "the about box"
 check "the clock kept running" kill -0 "$CLOCK_PID"
 type_into "$box" Escape
-sleep 0.5
+await "the about box closing" hidden "$box"
 
 # A message the settings dialog raises (its writes refused: a folder took the
 # file's place) opens above the dialog and the clock, wholly on the clock's
@@ -131,13 +134,12 @@ open_settings
 geometry "$dialog"
 dialog_point 236 152 # OK
 click_at "$PX" "$PY" 1
-sleep 0.8
-message=$(new_window "$CLOCK_WIN" "$dialog" "$box")
+wait_until "$WAIT_SECONDS" window_opened "$CLOCK_WIN" "$dialog" "$box" || true
+message=$opened
 check "a refused write shows a message" test -n "$message"
 check "the message is wholly on the clock's monitor" on_clock_monitor "$message"
 check "the message is stacked above the clock" test "$(stacked_below "$CLOCK_WIN" "$message")" = 0
 check "and above the dialog it came from" test "$(stacked_below "$dialog" "$message")" = 0
 type_into "$message" Return
-sleep 0.3
-check "answered, it is gone" test -z "$(new_window "$CLOCK_WIN" "$dialog" "$box")"
+check_eventually "answered, it is gone" no_new_window "$CLOCK_WIN" "$dialog" "$box"
 check "the clock kept running" kill -0 "$CLOCK_PID"

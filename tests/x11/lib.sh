@@ -1,7 +1,11 @@
-# Helpers for the window tests: start the clock from a private copy (so its
-# settings file is private too), find its window, read geometry and pixels.
-# Sourced by each test; runs under with-xserver, which provides DISPLAY.
+# The clock for the window tests: started from a private copy (so its settings
+# file is private too), found on the screen, driven through its menu, ended.
+# Sourced by each test; runs under with-xserver, which provides DISPLAY. A
+# script outside this folder names it in TESTS_X11 first.
 set -eu
+TESTS_X11=${TESTS_X11:-$(dirname "$0")}
+. "$TESTS_X11/checks.sh"
+. "$TESTS_X11/xwindows.sh"
 # The fixtures write numbers with a decimal point, which the clock reads by the
 # locale's rule; a comma locale would read them as the defaults.
 export LC_NUMERIC=C
@@ -14,14 +18,6 @@ cp "$ZORBEL" "$work/zorbel"
 INI="$work/zorbel.INI"
 SECTION=$(id -un)
 CLOCK_PID=""
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
-check() { # check DESCRIPTION COMMAND...
-    what=$1; shift
-    "$@" || fail "$what"
-    echo "ok - $what"
-}
 
 # Writes a settings file for this user: write_ini 'key=value' ... (CRLF lines).
 write_ini() {
@@ -37,99 +33,50 @@ ini_value() {
 }
 
 # Starts the private copy, or the command given, which must exec the clock (as
-# env and setpriv do), so that CLOCK_PID is the clock's.
+# env and setpriv do), so that CLOCK_PID is the clock's; sets CLOCK_WIN once the
+# window manager has put its window in place.
 start_clock() {
     [ $# -gt 0 ] || set -- "$work/zorbel"
     "$@" 2>"$work/stderr" &
     CLOCK_PID=$!
-    CLOCK_WIN=""
-    for _ in $(seq 100); do
-        CLOCK_WIN=$(xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | head -n1 || true)
-        [ -n "$CLOCK_WIN" ] && break
-        sleep 0.05
-    done
-    [ -n "$CLOCK_WIN" ] || fail "the clock window did not appear"
-    # Let the window manager finish placing it: on a busy machine that takes a
-    # while, so wait (up to 3 s) until its place holds for 0.3 s.
-    placed="" steady=0
-    for _ in $(seq 30); do
-        sleep 0.1
-        now=$(xwininfo -id "$CLOCK_WIN" 2>/dev/null | grep 'Absolute upper-left' | tr -d ' \n' || true)
-        if [ -n "$now" ] && [ "$now" = "$placed" ]; then
-            steady=$((steady + 1))
-            [ "$steady" -ge 3 ] && break
-        else
-            placed=$now steady=0
-        fi
-    done
+    CLOCK_WIN=$(shown_window '^Zorbel$') || fail "the clock window did not appear"
+    wait_still "$CLOCK_WIN"
 }
 
-# Asks the clock to end; one that does not within 5 s (a failing test may leave
-# it waiting for an answer) is killed.
+# Asks the clock to end; one that does not within the wait (a failing test may
+# leave it waiting for an answer) is killed.
 stop_clock() {
     [ -n "$CLOCK_PID" ] || return 0
     kill "$CLOCK_PID" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$CLOCK_PID" 2>/dev/null || break; sleep 0.05; done
-    kill -9 "$CLOCK_PID" 2>/dev/null || true
+    wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID" || kill -9 "$CLOCK_PID" 2>/dev/null || true
     wait "$CLOCK_PID" 2>/dev/null || true
     CLOCK_PID=""
 }
 
-# Waits (up to 5 s) for the clock to end and sets CLOCK_EXIT to its exit code
-# ("running" if it did not end). Not for $(...): only this shell can wait for it.
+# Waits for the clock to end and sets CLOCK_EXIT to its exit code ("running" if
+# it did not end). Not for $(...): only this shell can wait for it.
 wait_for_exit() {
-    for _ in $(seq 100); do kill -0 "$CLOCK_PID" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$CLOCK_PID" 2>/dev/null; then CLOCK_EXIT=running; return; fi
+    if ! wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID"; then CLOCK_EXIT=running; return; fi
     CLOCK_EXIT=0
     wait "$CLOCK_PID" || CLOCK_EXIT=$?
     CLOCK_PID=""
 }
 
-# Sets X, Y, W, H to a window's position on the screen and its size.
-geometry() {
-    eval "$(xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ {print "X=" $4}
-        /Absolute upper-left Y/ {print "Y=" $4}
-        /Width:/ {print "W=" $2}
-        /Height:/ {print "H=" $2}')"
+# Whether the clock's top-left is at a screen point; sets X, Y, W, H.
+clock_at() { # clock_at X Y
+    geometry "$CLOCK_WIN"
+    [ "$X,$Y" = "$1,$2" ]
 }
-
-# Saves the whole screen and prints its path.
-screenshot() {
-    shot="$work/screen-$(date +%s%N).png"
-    import -window root "$shot"
-    echo "$shot"
+# The same within a pixel, as a fractional scale rounds a position each way.
+clock_near() { # clock_near X Y
+    geometry "$CLOCK_WIN"
+    within_a_pixel "$X" "$Y" "$1" "$2"
 }
-
-# Prints the pixel colours of a screen region as "R,G,B" lines with their counts.
-colours_in() { # colours_in SHOT X Y W H
-    convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info:- |
-        sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2,\3,\4/'
+within_a_pixel() { # within_a_pixel X Y X0 Y0
+    dx=$(($1 - $3)) dy=$(($2 - $4))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
 }
-
-# Clicks a mouse button at a screen point. (mousemove --sync would wait in vain
-# when the pointer is already there.)
-click_at() {
-    xdotool mousemove "$1" "$2" sleep 0.1 click "$3"
-}
-
-# The window under the mouse pointer at a screen point.
-window_at() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.1
-    xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
-}
-
-# Sets FX, FY, FW, FH to a window's outer rectangle, with the frame the window
-# manager put around it.
-frame_geometry() {
-    geometry "$1"
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-    fl=${extents%%,*} rest=${extents#*,}
-    fr=${rest%%,*} rest=${rest#*,}
-    ft=${rest%%,*} fb=${rest#*,}
-    FX=$((X - fl)) FY=$((Y - ft)) FW=$((W + fl + fr)) FH=$((H + ft + fb))
-}
+clock_wider_than() { geometry "$CLOCK_WIN"; [ "$W" -gt "$1" ]; }
 
 # Sets GX, GY to a point of the clock where no other window lies over it (the
 # dialogs stay above the clock), and X, Y, W, H to the clock's geometry.
@@ -143,66 +90,57 @@ clock_point() {
     return 1
 }
 
+# Right-clicks a screen point and sets MENU to the menu it opens.
+open_menu_at() { # open_menu_at X Y
+    before=$(xdotool search --onlyvisible --class zorbel 2>/dev/null || true)
+    click_at "$1" "$2" 3
+    await "the clock's menu opening" new_window_of zorbel "$before"
+    MENU=$NEW
+}
+# Picks an item of the open menu with keys, and waits for the menu to close.
+choose_with() { # choose_with KEYS...
+    xdotool key "$@"
+    await "the menu closing" hidden "$MENU"
+}
+
 # Opens the clock's context menu and picks an item with keys: open_menu_item KEYS...
 open_menu_item() {
     clock_point || fail "no part of the clock is free to open its menu"
-    click_at "$GX" "$GY" 3
-    sleep 0.3
-    xdotool key "$@"
-    sleep 0.5
-}
-
-# Drags the clock by the left mouse button, held at a point where no other
-# window lies over it, until that point is at a screen point: drag_clock_to X Y.
-drag_clock_to() {
-    clock_point || fail "no part of the clock is free to drag it"
-    # No --sync: it would wait in vain for a pointer already at the point.
-    xdotool mousedown 1 sleep 0.1 mousemove $((($1 + GX) / 2)) $((($2 + GY) / 2)) sleep 0.1
-    xdotool mousemove "$1" "$2" sleep 0.1 mouseup 1
-    sleep 0.3
-}
-
-# The window manager's frame around a window, as window_at reports it (the
-# window itself when it has none).
-frame_of() {
-    win=$(printf '0x%x' "$1")
-    while :; do
-        tree=$(xwininfo -tree -id "$win")
-        parent=$(echo "$tree" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-        root=$(echo "$tree" | sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p')
-        [ "$parent" = "$root" ] && break
-        win=$parent
-    done
-    printf '%d\n' "$win"
-}
-
-# Prints 0 when the first window is stacked below the second, else 1.
-stacked_below() {
-    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr , '\n' |
-        awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
-            $0 == a { ia = NR } $0 == b { ib = NR }
-            END { print (ia && ib && ia < ib) ? 0 : 1 }'
-}
-
-# Gives a window the keyboard and types keys into it: type_into WINDOW KEYS...
-# A window manager busy with other windows may refuse the first request to
-# activate; then the focus is set directly.
-type_into() {
-    win=$1; shift
-    xdotool windowactivate --sync "$win" 2>/dev/null || { sleep 0.3; xdotool windowfocus --sync "$win"; }
-    xdotool key "$@"
+    open_menu_at "$GX" "$GY"
+    choose_with "$@"
 }
 
 # Picks "Konec", the last item of the clock's menu (Up from the opened menu),
 # without waiting for what follows.
 pick_konec() {
     geometry "$CLOCK_WIN"
-    click_at $((X + 5)) $((Y + 5)) 3
-    sleep 0.3
-    xdotool key Up Return
+    open_menu_at $((X + 5)) $((Y + 5))
+    choose_with Up Return
+}
+# Picks "Konec" and waits for the end; sets CLOCK_EXIT.
+konec() {
+    pick_konec
+    wait_for_exit
+}
+
+# Drags the clock by the left mouse button, held at a point where no other
+# window lies over it, until that point is at a screen point: drag_clock_to X Y.
+drag_clock_to() {
+    clock_point || fail "no part of the clock is free to drag it"
+    to_x=$((X + $1 - GX)) to_y=$((Y + $2 - GY))
+    xdotool mousedown 1
+    point_to $((($1 + GX) / 2)) $((($2 + GY) / 2))
+    point_to "$1" "$2"
+    xdotool mouseup 1
+    await "the clock dragged to $to_x,$to_y" clock_near "$to_x" "$to_y"
 }
 
 # The clock's message boxes: its visible windows named "Zorbel" but itself.
 message_boxes() {
     xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true
 }
+# Waits for the first message box and sets BOXES to all that show.
+await_message_box() {
+    await "a message box from the clock" boxes_shown
+}
+boxes_shown() { BOXES=$(message_boxes); [ -n "$BOXES" ]; }

@@ -4,36 +4,30 @@
 # item, and a clear word when there is no display at all.
 . "$(dirname "$0")/lib.sh"
 
-konec() { # chooses "Konec" and waits for the end
-    pick_konec
-    wait_for_exit
-}
-within_a_pixel() { # within_a_pixel X Y X0 Y0
-    dx=$(($1 - $3)) dy=$(($2 - $4))
-    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
-}
+clock_right_of() { geometry "$CLOCK_WIN"; [ "$X" -gt "$1" ]; }
+asks_for_workspace() { xdotool set_desktop "$1" 2>/dev/null; }
 
 start_clock
 check "the clock has the keyboard from the start" test "$(xdotool getwindowfocus)" = "$CLOCK_WIN"
 geometry "$CLOCK_WIN"
 w0=$W
 xdotool key Page_Up
-sleep 0.3
-geometry "$CLOCK_WIN"
-check "Page Up works without a first click" test "$W" -gt "$w0"
+check_eventually "Page Up works without a first click" clock_wider_than "$w0"
 
 # A right press, a drag down over where the menu would have opened, a release.
 release_x=$((X + 30)) release_y=$((Y + 80))
 xdotool mousemove --sync $((X + 10)) $((Y + 10)) mousedown 3
-xdotool mousemove --sync $((X + 30)) $((Y + 40)) sleep 0.1
-xdotool mousemove --sync $release_x $release_y sleep 0.2 mouseup 3
-sleep 0.4
+xdotool mousemove --sync $((X + 30)) $((Y + 40))
+# Held still before the release: a menu wrongly opened by the press would be on
+# the screen by then, under the pointer, and the release would run its item.
+xdotool mousemove --sync $release_x $release_y sleep 0.3 mouseup 3
+wait_until "$WAIT_SECONDS" new_window_of zorbel "$CLOCK_WIN" || true
 check "a right drag runs no menu item" kill -0 "$CLOCK_PID"
-menu=$(xdotool search --onlyvisible --class zorbel | grep -v "^$CLOCK_WIN\$" | head -n1 || true)
-check "the release opens the menu" test -n "$menu"
-geometry "$menu"
+check "the release opens the menu" test -n "$NEW"
+MENU=$NEW
+geometry "$MENU"
 check "... where the button was let go" test "$X,$Y" = "$release_x,$release_y"
-xdotool key Escape
+choose_with Escape
 check "the window is on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
 # A transient window stays on one workspace under KWin, whatever it asks for.
 check "the clock is transient for no window" sh -c "xprop -id $CLOCK_WIN WM_TRANSIENT_FOR | grep -q 'not found'"
@@ -43,9 +37,8 @@ for state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
 done
 # xdotool reads the window manager's _NET_SUPPORTED first, and on a busy
 # machine that read now and then comes back without it: ask again.
-for _ in 1 2 3 4 5; do xdotool set_desktop 1 2>/dev/null && break; sleep 0.3; done
-sleep 0.3
-check "the workspace switched" sh -c "xprop -root _NET_CURRENT_DESKTOP | grep -q '= 1\$'"
+await "xdotool asking for workspace 1" asks_for_workspace 1
+check_eventually "the workspace switched" sh -c "xprop -root _NET_CURRENT_DESKTOP | grep -q '= 1\$'"
 check "switching workspace does not hide it" test -n "$(xdotool search --onlyvisible --name '^Zorbel$')"
 stop_clock
 
@@ -67,10 +60,9 @@ for scale in 1 1.5 2 dpi192; do
     xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
     xdotool mousemove --sync $((X + 120)) $((Y + 220))
     xdotool mousemove --sync $((X + 320)) $((Y + 421)) mouseup 1
-    sleep 0.3
-    geometry "$CLOCK_WIN"
+    # Only the last of the drag's moves takes the clock that far right.
+    check_eventually "scale $scale: the drag moved the clock" clock_right_of 500
     dragged_x=$X dragged_y=$Y
-    check "scale $scale: the drag moved the clock" test "$dragged_x" -gt 500
     konec
     start_clock
     geometry "$CLOCK_WIN"

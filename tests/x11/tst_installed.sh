@@ -38,12 +38,8 @@ check "no file of the user's own is made at start" test ! -e "$home/.config"
 xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
 xdotool mousemove --sync $((X + 120)) $((Y + 320))
 xdotool mousemove --sync $((X + 320)) $((Y + 420)) mouseup 1
-sleep 0.2
-geometry "$CLOCK_WIN"
-click_at $((X + 5)) $((Y + 5)) 3
-sleep 0.3
-xdotool key Up Return
-wait_for_exit
+await "the clock dragged to 556,496" clock_at 556 496
+konec
 check "\"Konec\" ends the program with code 0, no message waiting" test "$CLOCK_EXIT" = 0
 check "the user's own file was made, theirs" test "$(stat -c %U "$INI" 2>/dev/null)" = nobody
 check "it keeps the preset's other sections byte for byte" cmp -s -n "$(wc -c <"$work/others")" "$work/others" "$INI"
@@ -63,10 +59,9 @@ as_nobody XDG_CONFIG_HOME="$work/locked/config"
 geometry "$CLOCK_WIN"
 check "the preset applies here too" test "$X,$Y" = "256,96"
 pick_konec
-sleep 0.5
-boxes=$(message_boxes)
-check "the refused save shows one message" test "$(echo "$boxes" | grep -c .)" = 1
-type_into "$boxes" Return
+await_message_box
+check "the refused save shows one message" test "$(echo "$BOXES" | grep -c .)" = 1
+type_into "$BOXES" Return
 wait_for_exit
 check "once it is answered the program ends with code 0" test "$CLOCK_EXIT" = 0
 check "nothing was made in the locked folder" test -z "$(ls -A "$work/locked")"

@@ -4,12 +4,18 @@
 # clock must be none, and still keep off the taskbar and the pager.
 . "$(dirname "$0")/lib.sh"
 
+# Whether most of the clock's rectangle (X, Y, W, H) is white on the screen: the
+# default face is black digits on white, and the empty desktop is black.
+clock_in_sight() {
+    white=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H" | awk '$2 == "255,255,255" { print $1 }')
+    [ "${white:-0}" -gt $((W * H / 2)) ]
+}
+
 # Two workspaces, the second made before the clock starts and one more after.
 xdotool set_num_desktops 2
 start_clock
 check "the clock is transient for no window" sh -c "xprop -id $CLOCK_WIN WM_TRANSIENT_FOR | grep -q 'not found'"
-for _ in $(seq 40); do xprop -id "$CLOCK_WIN" _NET_WM_DESKTOP | grep -q '= 4294967295' && break; sleep 0.05; done
-check "KWin puts it on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
+check_eventually "KWin puts it on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
 states=$(xprop -id "$CLOCK_WIN" _NET_WM_STATE)
 for state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
     check "KWin holds it $state" contains "$states" "_NET_WM_STATE_$state"
@@ -18,10 +24,6 @@ xdotool set_num_desktops 3
 geometry "$CLOCK_WIN"
 for desktop in 1 2 0; do
     xdotool set_desktop "$desktop"
-    for _ in $(seq 40); do xprop -root _NET_CURRENT_DESKTOP | grep -q "= $desktop\$" && break; sleep 0.05; done
-    sleep 0.3
-    shot=$(screenshot)
-    # The default face is black digits on white; the empty desktop is black.
-    white=$(colours_in "$shot" "$X" "$Y" "$W" "$H" | awk '$2 == "255,255,255" { print $1 }')
-    check "on workspace $desktop the clock is in sight" test "${white:-0}" -gt $((W * H / 2))
+    await "workspace $desktop" sh -c "xprop -root _NET_CURRENT_DESKTOP | grep -q '= $desktop\$'"
+    check_eventually "on workspace $desktop the clock is in sight" clock_in_sight
 done

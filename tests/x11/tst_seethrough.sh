@@ -16,7 +16,33 @@ command -v xcompmgr >/dev/null && command -v picom >/dev/null && /usr/bin/python
 convert -size 900x650 xc:'#2080c0' "$work/desktop.png"
 display -geometry +40+60 "$work/desktop.png" &
 desktop_viewer=$!
-for _ in $(seq 100); do xdotool search --onlyvisible --class display >/dev/null 2>&1 && break; sleep 0.05; done
+await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
+
+# Whether a compositing manager runs: it owns the screen's _NET_WM_CM_S0.
+compositing() {
+    /usr/bin/python3 -c 'from Xlib import display
+d = display.Display()
+exit(0 if d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) else 1)'
+}
+# The clock's face on the screen, as a checksum of its pixels.
+clock_face() {
+    geometry "$CLOCK_WIN"
+    import -window root -crop "${W}x$H+$X+$Y" -depth 8 rgb:- | cksum
+}
+face_changed() { [ "$(clock_face)" != "$1" ]; }
+# Waits for the clock's face to change: with the seconds shown, the next tick
+# does that at the latest.
+await_tick() {
+    face=$(clock_face)
+    await "the clock's next tick" face_changed "$face"
+}
+# Waits until a compositor that started or stopped has the screen, and the
+# clock's face has changed since (check_pixels then looks until it is right).
+await_compositor_change() { # await_compositor_change running|stopped
+    if [ "$1" = running ]; then await "a compositor" compositing; else await "no compositor" not_compositing; fi
+    await_tick
+}
+not_compositing() { ! compositing; }
 
 # Prints the colours (with their counts) of a screen region that are not on the
 # line from the desktop's colour to the digits'; smooth edges are on it.
@@ -39,17 +65,25 @@ stray_colours() { # stray_colours SHOT X Y W H MIXES_ALLOWED
 }
 
 # The window's rectangle and a margin of 12 pixels around it, where a shadow
-# would fall.
+# would fall. A compositor repaints in its own time, so the screen is taken
+# again until it is right or the wait is over; the checks judge the last one.
 check_pixels() { # check_pixels WHAT MIXES_ALLOWED
-    geometry "$CLOCK_WIN"
-    shot=$(screenshot)
+    wait_until "$WAIT_SECONDS" pixels_right "$2" || true
     [ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT-$(echo "$1" | tr ' ' _).png"
-    stray=$(stray_colours "$shot" $((X - 12)) $((Y - 12)) $((W + 24)) $((H + 24)) "$2")
     [ -z "$stray" ] || printf 'stray colours (count R,G,B):\n%s\n' "$(echo "$stray" | sort -rn | head -n 5)" >&2
     check "$1: no pixel but the desktop, the digits$([ "$2" = yes ] && echo ' and their blend')" test -z "$stray"
+    check "$1: the desktop and the digits both show" both_colours_drawn
+}
+# Takes the screen; sets shot, stray and drawn.
+pixels_right() { # pixels_right MIXES_ALLOWED
+    geometry "$CLOCK_WIN"
+    shot=$(screenshot)
+    stray=$(stray_colours "$shot" $((X - 12)) $((Y - 12)) $((W + 24)) $((H + 24)) "$1")
     drawn=$(colours_in "$shot" "$X" "$Y" "$W" "$H")
-    check "$1: the desktop and the digits both show" \
-        sh -c "echo '$drawn' | grep -q ' $desktop\$' && echo '$drawn' | grep -q ' $digits\$'"
+    [ -z "$stray" ] && both_colours_drawn
+}
+both_colours_drawn() {
+    echo "$drawn" | grep -q " $desktop\$" && echo "$drawn" | grep -q " $digits\$"
 }
 
 # A screen point well inside a stroke of the digits: the middle of the first
@@ -90,43 +124,50 @@ size = window.get_geometry()
 window.shape_rectangles(shape.SO.Set, shape.SK.Bounding, 0, 0, 0, [(0, 0, size.width, size.height)])
 d.sync()
 EOF
-    sleep 0.5
-    drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
+    wait_until "$WAIT_SECONDS" all_drawn_in "$digits" || true
     kill -CONT "$CLOCK_PID"
     check "$1: what a grown outline shows before the clock draws it is the digits' colour" \
         test "$drawn" = "$((W * H)) $digits"
-    sleep 1.2 # the next tick puts the outline back
+    await "the next tick putting the outline back" desktop_shows_through
+}
+all_drawn_in() { # all_drawn_in COLOUR: the clock's rectangle (X, Y, W, H) is in one colour
+    drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
+    [ "$drawn" = "$((W * H)) $1" ]
+}
+desktop_shows_through() {
+    drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
+    echo "$drawn" | grep -q " $desktop\$"
 }
 
 for scale in 1 2; do
     export QT_SCALE_FACTOR=$scale
     write_ini transparent=1 velikost=60 Left=20 Top=30 "barva pisma=255"
     start_clock
-    sleep 1.2 # past a tick
+    await_tick
     check_pixels "scale $scale, no compositor" no
     check_clicks "scale $scale, no compositor"
     check_fill "scale $scale, no compositor"
 
     xcompmgr -c >/dev/null 2>&1 &
     compositor=$!
-    sleep 2
+    await_compositor_change running
     check_pixels "scale $scale, xcompmgr -c started while running" yes
     check_clicks "scale $scale, xcompmgr -c"
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
-    sleep 1.5
+    await_compositor_change stopped
     check_pixels "scale $scale, compositor stopped" no
     check_clicks "scale $scale, compositor stopped"
 
     picom --backend xrender >/dev/null 2>&1 &
     compositor=$!
-    sleep 2
+    await_compositor_change running
     check_pixels "scale $scale, picom" yes
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
     # picom shadows every window its rules do not exclude; the clock asks for none
     # in the way the usual rule looks for.
     picom --backend xrender --shadow --shadow-exclude '_COMPTON_SHADOW@:32c = 0' >/dev/null 2>&1 &
     compositor=$!
-    sleep 2
+    await_compositor_change running
     check_pixels "scale $scale, picom with shadows, but not for windows that ask for none" yes
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
     stop_clock
@@ -135,9 +176,9 @@ for scale in 1 2; do
     # frame before it knows the frame has an alpha channel.
     xcompmgr -c >/dev/null 2>&1 &
     compositor=$!
-    sleep 2
+    await "xcompmgr" compositing
     start_clock
-    sleep 1.2
+    await_tick
     check_pixels "scale $scale, xcompmgr -c running before the clock" yes
     check_clicks "scale $scale, xcompmgr -c running before the clock"
     stop_clock

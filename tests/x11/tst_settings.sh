@@ -24,13 +24,8 @@ check "the stored size is used" test "$W" -gt $((w40 * 17 / 10)) -a "$H" -gt $((
 xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
 xdotool mousemove --sync $((X + 120)) $((Y + 320))
 xdotool mousemove --sync $((X + 320)) $((Y + 420)) mouseup 1
-sleep 0.2
-geometry "$CLOCK_WIN"
-check "the drag moved the window" test "$X,$Y" = "556,496"
-click_at $((X + 5)) $((Y + 5)) 3
-sleep 0.3
-xdotool key Up Return
-wait_for_exit
+check_eventually "the drag moved the window" clock_at 556 496
+konec
 check "\"Konec\" ends the program with code 0" test "$CLOCK_EXIT" = 0
 left=$(ini_value Left) top=$(ini_value Top)
 check "\"Konec\" saved the dragged position" test "$(percent_to_px "$left" 1024),$(percent_to_px "$top" 768)" = "556,496"
@@ -55,9 +50,8 @@ check "once, though the close saves twice" test "$(grep -c 'Unable to write' "$w
 # program ends all the same: the exit command never traps the user.
 start_clock
 pick_konec
-sleep 0.5
-boxes=$(message_boxes)
-check "the refused save on \"Konec\" shows one message" test "$(echo "$boxes" | grep -c .)" = 1
-type_into "$boxes" Return
+await_message_box
+check "the refused save on \"Konec\" shows one message" test "$(echo "$BOXES" | grep -c .)" = 1
+type_into "$BOXES" Return
 wait_for_exit
 check "once it is answered the program ends with code 0" test "$CLOCK_EXIT" = 0

@@ -38,8 +38,7 @@ check "the clock starts whatever qt.conf lies beside it" test -n "$CLOCK_WIN"
 check "Qt looked for plugins in the system's folders" grep -q 'checking directory path "/' "$work/stderr"
 check "and never beside the executable" sh -c "! grep -q 'checking directory path \"$shared' '$work/stderr'"
 
-pick_konec
-wait_for_exit
+konec
 check "\"Konec\" ends the clock with code 0" test "$CLOCK_EXIT" = 0
 check "the victim's .bashrc is unchanged" cmp -s "$home/.bashrc" "$work/bashrc-before"
 check "the link is still the attacker's link" test "$(stat -c %u "$shared/zorbel.INI")" = 61001
