@@ -5,6 +5,7 @@
 #include "timelabel.h"
 
 #include <QWidget>
+#include <QWindow>
 
 SeeThroughFace::SeeThroughFace(QWidget *window, TimeLabel *label)
     : QObject(window), window(window), label(label)
@@ -61,8 +62,35 @@ void SeeThroughFace::follow()
     }, Qt::QueuedConnection);
 }
 
+// A window manager that frames the window takes the window's shapes onto its
+// frame when it hears of them; an input shape set before it took the window on
+// (before its first map) it never hears of, and its frame would take the mouse.
+// So the empty one is set again once the window is on the screen.
+bool SeeThroughFace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == window->windowHandle()) {
+        const bool nowExposed = window->windowHandle()->isExposed();
+        if (nowExposed && !exposed && mouseThrough) {
+            inputEmptied = false;
+            follow();
+        }
+        exposed = nowExposed;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SeeThroughFace::watchExposure()
+{
+    QWindow *native = window->windowHandle();
+    if (native && native != watchedWindow) {
+        native->installEventFilter(this);
+        watchedWindow = native;
+    }
+}
+
 void SeeThroughFace::update()
 {
+    watchExposure();
     // Where the system keys the window's colour out itself, that is all it takes.
     if (Platform::setColourKey(window, label->isTransparent() ? std::optional(ToQColor(key)) : std::nullopt))
         return;
@@ -122,6 +150,7 @@ void SeeThroughFace::keepMouseOut()
         return;
     Platform::setWindowShape(window, Platform::ShapeKind::InputOnly, QRegion());
     inputEmptied = true;
+    watchExposure(); // the native window exists now
 }
 
 // Back to the whole window; the next shape is built afresh.

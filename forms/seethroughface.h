@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+class QWindow;
 class TimeLabel;
 
 // What of the clock window shows and takes the mouse. Opaque, all of it. See-
@@ -39,11 +40,15 @@ public:
     // has its final size, whatever the handler changed and in which order.
     void follow();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void update();
     void clear();
     void fillShownParts(const std::optional<QColor> &fill);
     void keepMouseOut();
+    void watchExposure();
 
     QWidget *window;
     TimeLabel *label;
@@ -55,4 +60,6 @@ private:
     bool scheduled = false;
     bool mouseThrough = false;
     bool inputEmptied = false; // the window's input shape is empty: no pixel takes the mouse
+    bool exposed = false;      // the native window is on the screen
+    QWindow *watchedWindow = nullptr;
 };

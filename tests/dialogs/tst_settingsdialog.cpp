@@ -222,6 +222,34 @@ private slots:
         QCOMPARE(Form1->Label1->text(), QStringLiteral("09:05"));
     }
 
+    // The group "Chování": the boxes show the clock's options, Storno keeps them,
+    // OK gives them to the clock at once and its save stores them.
+    void behaviourOptionsApplyOnOkOnly()
+    {
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::LockPosition.key(), "1"}});
+        openDialog();
+        QVERIFY(!Form7->ui->MouseThroughBox->isChecked());
+        QVERIFY(Form7->ui->LockPositionBox->isChecked());
+        Form7->ui->MouseThroughBox->setChecked(true);
+        Form7->ui->LockPositionBox->setChecked(false);
+        Form7->ui->BitBtn2->click();
+        QVERIFY(!Form1->look().mouseThrough);
+        QVERIFY(Form1->look().lockPosition);
+
+        openDialog();
+        QVERIFY(!Form7->ui->MouseThroughBox->isChecked());
+        QVERIFY(Form7->ui->LockPositionBox->isChecked());
+        Form7->ui->MouseThroughBox->setChecked(true);
+        Form7->ui->LockPositionBox->setChecked(false);
+        Form7->ui->BitBtn1->click();
+        QVERIFY(Form1->look().mouseThrough);
+        QVERIFY(!Form1->look().lockPosition);
+        QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("(missing)")); // the clock's save stores it
+        Form1->SaveSettings();
+        QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("1"));
+        QCOMPARE(w->stored(Key::LockPosition.key()), QStringLiteral("0")); // turned off, not left "1"
+    }
+
     void formatThatIsNoNumberStopsThePreparation()
     {
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {

@@ -18,12 +18,6 @@ display -geometry +40+60 "$work/desktop.png" &
 desktop_viewer=$!
 await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
 
-# Whether a compositing manager runs: it owns the screen's _NET_WM_CM_S0.
-compositing() {
-    /usr/bin/python3 -c 'from Xlib import display
-d = display.Display()
-exit(0 if d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) else 1)'
-}
 # The clock's face on the screen, as a checksum of its pixels.
 clock_face() {
     geometry "$CLOCK_WIN"
@@ -86,25 +80,12 @@ both_colours_drawn() {
     echo "$drawn" | grep -q " $desktop\$" && echo "$drawn" | grep -q " $digits\$"
 }
 
-# A screen point well inside a stroke of the digits: the middle of the first
-# run of eight digit-coloured pixels in a row, from the last screenshot. It is
-# looked for in the first quarter of the window, the hour's first digit: a
-# seconds digit may change shape at the next tick, before the mouse gets there.
-digit_point() {
-    convert "$shot" -crop "$((W / 4))x${H}+$X+$Y" +repage -depth 8 txt:- |
-        awk -F'[,: ]+' -v want="($digits)" '
-            !index($0, want) { run = 0; next }
-            { if ($2 != row || $1 != last + 1) { run = 0; row = $2 } last = $1; run++ }
-            run == 8 { print $1 - 4, $2; exit }' |
-        { read -r dx dy && echo "$((X + dx)) $((Y + dy))"; }
-}
-
 # The pixels between the strokes let the mouse through; a stroke takes it.
 check_clicks() { # check_clicks WHAT (after check_pixels)
     clock_frame=$(frame_of "$CLOCK_WIN")
     check "$1: clicks between the strokes reach what lies beneath" \
         test "$(window_at $((X + 1)) $((Y + 1)))" != "$clock_frame"
-    on_digit=$(digit_point) || fail "no digit pixel found"
+    on_digit=$(digit_point "$shot" "$digits") || fail "no digit pixel found"
     check "$1: a click on a digit reaches the clock" \
         test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
 }

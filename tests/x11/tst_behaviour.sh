@@ -1,0 +1,79 @@
+#!/bin/sh
+# The options that keep the clock out of the mouse's way. Letting the mouse
+# through, a click on a digit reaches the window beneath, whatever the clock's
+# face (opaque, cut to its digits, or blended by a compositor); without it the
+# clock takes the click. A locked clock stays put under a drag, while its menu
+# and keys still work. Neither option is written until it is changed.
+. "$(dirname "$0")/lib.sh"
+
+# A window beneath the clock that reports the clicks it gets.
+xev -geometry 700x500+0+0 -name beneath -event button >"$work/beneath.log" 2>&1 &
+BENEATH_PID=$!
+trap 'kill $BENEATH_PID ${COMPOSITOR_PID:-} 2>/dev/null; stop_clock; rm -rf "$work"' EXIT
+await "the window beneath" shown_window '^beneath$' >/dev/null
+clicks_beneath() { grep -c ButtonPress "$work/beneath.log" || true; }
+
+# Sets GX, GY to a point inside a stroke of the (black) digits.
+on_a_digit() {
+    geometry "$CLOCK_WIN"
+    at=$(digit_point "$(screenshot)" 0,0,0) || return 1
+    GX=${at% *} GY=${at#* }
+}
+
+# Clicks a digit; CLICKED is 1 when the window beneath got the click.
+click_digit() {
+    before=$(clicks_beneath)
+    await "a point on a digit" on_a_digit
+    click_at "$GX" "$GY" 1
+    # The click reaches one window or the other at once; the clock showing its
+    # menu or moving would be the other's answer, so wait for the log to settle.
+    wait_until 2 sh -c "[ \$(grep -c ButtonPress '$work/beneath.log') -gt $before ]" && CLICKED=1 || CLICKED=0
+}
+
+for face in opaque cut-out composited; do
+    case $face in
+    opaque) look=transparent=0 ;;
+    *) look=transparent=1 ;;
+    esac
+    if [ "$face" = composited ]; then
+        xcompmgr -c >/dev/null 2>&1 &
+        COMPOSITOR_PID=$!
+        await "a compositor" compositing
+    fi
+    write_ini "$look" "propoustet mys=0" Left=2 Top=2
+    start_clock
+    click_digit
+    check "$face: without the option the clock takes a click on a digit" test "$CLICKED" = 0
+    stop_clock
+
+    write_ini "$look" "propoustet mys=1" Left=2 Top=2
+    start_clock
+    click_digit
+    check "$face: letting the mouse through, a click on a digit reaches the window beneath" test "$CLICKED" = 1
+    stop_clock
+done
+kill "$COMPOSITOR_PID"; COMPOSITOR_PID=""
+
+write_ini "zamknout polohu=1" Left=30 Top=30
+start_clock
+geometry "$CLOCK_WIN"
+x0=$X y0=$Y w0=$W
+xdotool mousemove --sync $((X + 10)) $((Y + 10)) mousedown 1
+xdotool mousemove --sync $((X + 60)) $((Y + 50))
+xdotool mousemove --sync $((X + 110)) $((Y + 90)) mouseup 1
+# Nothing to wait for when the clock is right: the drag's moves have all been
+# sent (--sync), and a clock that followed them would stand elsewhere by now.
+sleep 1.1
+check "locked, a left drag moves nothing" clock_at "$x0" "$y0"
+click_at $((X + 5)) $((Y + 5)) 1
+xdotool key Page_Up Page_Up
+check_eventually "locked, Page Up still makes the clock larger" clock_wider_than "$w0"
+konec
+check "and the save keeps the option" test "$(ini_value 'zamknout polohu')" = 1
+check "and leaves the other one out" test -z "$(ini_value 'propoustet mys')"
+
+write_ini Left=30 Top=30
+start_clock
+konec
+check "a save by a user who never set the options writes neither" \
+    sh -c "! grep -q 'propoustet mys\|zamknout polohu' '$INI'"
