@@ -3,6 +3,7 @@
 #include "inifileio.h"
 #include "loginname.h"
 #include "windows1250.h"
+#include "xdgconfighome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,12 +44,8 @@ QString perUserSettingsPathFor(const Platform::UserConfigFolders &folders, UserF
             return {};
         return withoutTrailingSeparators(folders.localAppData) + QStringLiteral("\\Zorbel\\zorbel.INI");
     }
-    QString configHome;
-    if (isAbsoluteUnixPath(folders.xdgConfigHome))
-        configHome = folders.xdgConfigHome;
-    else if (isAbsoluteUnixPath(folders.home))
-        configHome = folders.home + QStringLiteral("/.config");
-    else
+    const QString configHome = Platform::xdgConfigHomeFor(folders);
+    if (configHome.isEmpty())
         return {};
     return QDir::cleanPath(configHome + QStringLiteral("/zorbel/zorbel.INI"));
 }

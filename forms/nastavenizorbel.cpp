@@ -1,5 +1,6 @@
 #include "nastavenizorbel.h"
 
+#include "autostart.h"
 #include "clockkeys.h"
 #include "dialogplacement.h"
 #include "exceptiondisplay.h"
@@ -118,6 +119,7 @@ void TForm7::BitBtn1Click()
     emit LookChosen(chosen);
     Accepted = true;
     Key::Date.write(*IniFile, section, ui->CheckBox3->isChecked());
+    applyStartAtLogin();
     close();
 }
 
@@ -200,6 +202,20 @@ void TForm7::showBehaviour()
 {
     ui->MouseThroughBox->setChecked(clockLook.mouseThrough);
     ui->LockPositionBox->setChecked(clockLook.lockPosition);
+    // The autostart entry is the setting: the box says whether it is there.
+    ui->StartAtLoginBox->setChecked(Platform::startsAtLogin());
+}
+
+// Creates or removes the autostart entry for this very program, which finds the
+// same settings file when the session starts it.
+void TForm7::applyStartAtLogin()
+{
+    const bool on = ui->StartAtLoginBox->isChecked();
+    if (on == Platform::startsAtLogin())
+        return;
+    const QString problem = Platform::setStartsAtLogin(on, QCoreApplication::applicationFilePath());
+    if (!problem.isEmpty())
+        throw Exception(problem);
 }
 
 // 0 "02:34:56", 1 "2:34:56", 2 "02:34", 3 "2:34"; with nothing chosen (-1) the

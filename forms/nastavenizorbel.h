@@ -58,6 +58,7 @@ private:
     void takeClockLook();
     ClockLook chosenLook() const;
     void showBehaviour();
+    void applyStartAtLogin();
     void writeTimeFormat(const QString &section, int index);
 
     ClockLook clockLook; // the clock's, as last taken

@@ -4,6 +4,7 @@
 // cannot be written.
 #include "dialogwindows.h"
 
+#include "autostart.h"
 #include "clockkeys.h"
 #include "globals.h"
 #include "nastavenizorbel.h"
@@ -248,6 +249,37 @@ private slots:
         Form1->SaveSettings();
         QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("1"));
         QCOMPARE(w->stored(Key::LockPosition.key()), QStringLiteral("0")); // turned off, not left "1"
+    }
+
+    // The autostart entry is the setting: the box shows it, Storno leaves it, OK
+    // makes or removes it.
+    void startAtLoginIsTheAutostartEntry()
+    {
+        QTemporaryDir config;
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
+        Platform::setStartsAtLogin(false, QCoreApplication::applicationFilePath());
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {});
+
+        openDialog();
+        QVERIFY(!Form7->ui->StartAtLoginBox->isChecked());
+        Form7->ui->StartAtLoginBox->setChecked(true);
+        Form7->ui->BitBtn2->click();
+        QVERIFY(!Platform::startsAtLogin());
+
+        openDialog();
+        QVERIFY(!Form7->ui->StartAtLoginBox->isChecked());
+        Form7->ui->StartAtLoginBox->setChecked(true);
+        Form7->ui->BitBtn1->click();
+        QVERIFY(Platform::startsAtLogin());
+        QCOMPARE(w->messages, QStringList());
+
+        openDialog();
+        QVERIFY(Form7->ui->StartAtLoginBox->isChecked());
+        Form7->ui->StartAtLoginBox->setChecked(false);
+        Form7->ui->BitBtn1->click();
+        QVERIFY(!Platform::startsAtLogin());
     }
 
     void formatThatIsNoNumberStopsThePreparation()
