@@ -17,14 +17,7 @@ using namespace Platform::X11;
 void addStatesToProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t netWmState,
                          const QList<xcb_atom_t> &wanted)
 {
-    auto cookie = xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 1024);
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
-    QList<xcb_atom_t> states;
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        states = QList<xcb_atom_t>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
+    QList<xcb_atom_t> states = atomList(c, w, netWmState);
     for (xcb_atom_t atom : wanted)
         if (!states.contains(atom))
             states.append(atom);
@@ -60,6 +53,9 @@ Qt::WindowType desktopClockWindowType()
 {
     return Qt::Window;
 }
+
+// The window manager keeps a window that asked to stay on top above the others.
+void keepOnTop(QWidget *) {}
 
 void applyDesktopClockHints(QWidget *window)
 {

@@ -27,6 +27,12 @@ void applyDesktopClockHints(QWidget *window);
 // keeps a transient window on one workspace, whatever it asked for.
 Qt::WindowType desktopClockWindowType();
 
+// Puts the window back above other topmost windows without activating it or
+// taking the focus: Windows pushes a topmost window down under the taskbar, the
+// Start menu and topmost windows shown later. The clock calls it from its tick.
+// Elsewhere the window manager keeps a window that stays on top there itself.
+void keepOnTop(QWidget *window);
+
 // Whether a compositing manager draws the desktop, so a window's pixels can be
 // partly transparent and blend with what lies beneath. Cheap to ask: the display
 // reports a manager that starts or stops, and the answer is kept until it does.

@@ -4,6 +4,7 @@
 // event details that more than one of them needs.
 
 #include <QByteArray>
+#include <QList>
 
 #include <xcb/xcb.h>
 
@@ -41,6 +42,10 @@ std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *c, const std::array<cons
 }
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name);
+
+// The atoms a window's property lists (as _NET_WM_STATE lists the window's
+// states); none when the window has no such list or is gone.
+QList<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property);
 
 // The code of an X event a native event filter is given (its high bit, "sent by
 // a client", cleared); 0 for any other message.

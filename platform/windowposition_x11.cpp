@@ -1,11 +1,9 @@
+#include "devicepixels.h"
 #include "platform.h"
 #include "shared_x11.h"
 
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
-#include <cmath>
 
 namespace Platform {
 
@@ -20,12 +18,7 @@ QPoint screenPosition(const QWidget *window)
         return window->pos();
     const QPoint device(reply->dst_x, reply->dst_y);
     free(reply);
-    // The X server counts device pixels; Qt places windows in device-independent
-    // ones. A screen keeps its origin in both and scales only the distance from it.
-    const QScreen *screen = window->windowHandle()->screen();
-    const QPoint origin = screen->geometry().topLeft();
-    const QPointF fromOrigin = QPointF(device - origin) / screen->devicePixelRatio();
-    return origin + QPoint(int(std::lround(fromOrigin.x())), int(std::lround(fromOrigin.y())));
+    return fromDevicePixels(device, window->windowHandle()->screen());
 }
 
 } // namespace Platform

@@ -38,6 +38,14 @@ void applyDesktopClockHints(QWidget *window)
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted);
 }
 
+void keepOnTop(QWidget *window)
+{
+    if (!nativeWindows() || !window->isVisible())
+        return;
+    SetWindowPos(HWND(window->winId()), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
 namespace {
 HRGN toRegion(const QRegion &devicePixels)
 {
