@@ -65,6 +65,7 @@ inline constexpr Setting<StyleFlag> StrikeOut {u"StrikeOut", {false}};
 // such a clock wrote byte for byte, and such a clock keeps what it does not know.
 inline constexpr Setting<bool> MouseThrough {u"propoustet mys", false};
 inline constexpr Setting<bool> LockPosition {u"zamknout polohu", false};
+inline constexpr Setting<bool> HideOverFullScreen {u"skryt nad celou obrazovkou", false};
 
 // Writes an option's value when it is not the default or the file already has
 // the key (a user who turns an option off again gets "0", not a stale "1").

@@ -19,6 +19,7 @@ struct ClockLook
     bool showDate = false;       // shown to the dialog; the clock takes it from the file
     bool mouseThrough = false;   // clicks and the wheel go to the window beneath
     bool lockPosition = false;   // a drag moves nothing
+    bool hideOverFullScreen = false; // hidden while a full-screen window is active on its monitor
 };
 
 // The style is the four flags; the weight is either bold or not.

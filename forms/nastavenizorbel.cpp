@@ -194,6 +194,7 @@ ClockLook TForm7::chosenLook() const
     look.showDate = ui->CheckBox3->isChecked();
     look.mouseThrough = ui->MouseThroughBox->isChecked();
     look.lockPosition = ui->LockPositionBox->isChecked();
+    look.hideOverFullScreen = ui->HideOverFullScreenBox->isChecked();
     return look;
 }
 
@@ -202,6 +203,7 @@ void TForm7::showBehaviour()
 {
     ui->MouseThroughBox->setChecked(clockLook.mouseThrough);
     ui->LockPositionBox->setChecked(clockLook.lockPosition);
+    ui->HideOverFullScreenBox->setChecked(clockLook.hideOverFullScreen);
     // The autostart entry is the setting: the box says whether it is there.
     ui->StartAtLoginBox->setChecked(Platform::startsAtLogin());
 }

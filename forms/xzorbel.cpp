@@ -3,6 +3,7 @@
 #include "clockkeys.h"
 #include "clockrules.h"
 #include "exceptiondisplay.h"
+#include "fullscreenwatch.h"
 #include "globals.h"
 #include "nastavenizorbel.h"
 #include "palette.h"
@@ -122,6 +123,12 @@ void TForm1::onTimerFired()
 {
     if (!ClockRules::IsEarlyTick(now(), shownSecond))
         Guarded([this] { Timer1Timer(); });
+    // Where the system tells of neither, the tick asks whether a full-screen
+    // window came or went and puts the clock back above windows that pushed it
+    // down (Windows); elsewhere both cost nothing.
+    if (fullScreenWatch)
+        fullScreenWatch->poll();
+    Platform::keepOnTop(this);
     armTick();
 }
 

@@ -17,6 +17,9 @@
 class QAction;
 class QMenu;
 class QTimer;
+namespace Platform {
+class FullScreenWatch;
+}
 class SeeThroughFace;
 class TForm3;
 class TForm7;
@@ -86,6 +89,8 @@ public:
     // signal, the session manager): errors go to stderr.
     void CloseUnattended();
 
+    void setVisible(bool visible) override;
+
 signals:
     // Emitted after each complete save of the settings.
     void Saved();
@@ -113,6 +118,8 @@ private:
     void armTick();
     void onTimerFired();
     void setMouseThrough(bool on);
+    void setHideOverFullScreen(bool on);
+    void followFullScreen();
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
@@ -138,5 +145,8 @@ private:
     SeeThroughFace *face;
     bool mouseThrough = false;  // clicks and the wheel go to the window beneath
     bool positionLocked = false; // a drag moves nothing
+    bool hideOverFullScreen = false;
+    bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
+    Platform::FullScreenWatch *fullScreenWatch = nullptr; // made when the option is first on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
 };

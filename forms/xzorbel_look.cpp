@@ -1,12 +1,13 @@
 // The clock's look, as the settings dialog takes and gives it.
 #include "xzorbel.h"
 
+#include "fullscreenwatch.h"
 #include "seethroughface.h"
 
 ClockLook TForm1::look() const
 {
     return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
-            mouseThrough, positionLocked};
+            mouseThrough, positionLocked, hideOverFullScreen};
 }
 
 // Only the face, the style, the size and the colours change; the clock's own
@@ -24,6 +25,7 @@ void TForm1::setLook(const ClockLook &look)
     Label3 = look.format;
     positionLocked = look.lockPosition;
     setMouseThrough(look.mouseThrough);
+    setHideOverFullScreen(look.hideOverFullScreen);
     ApplyColourKey();
     FitToLabel();
 }
@@ -32,4 +34,37 @@ void TForm1::setMouseThrough(bool on)
 {
     mouseThrough = on;
     face->setMouseThrough(on);
+}
+
+// The watch follows the active window only while the option is on: without it
+// the clock hears of no other window at all.
+void TForm1::setHideOverFullScreen(bool on)
+{
+    hideOverFullScreen = on;
+    if (on && !fullScreenWatch) {
+        fullScreenWatch = new Platform::FullScreenWatch(this);
+        connect(fullScreenWatch, &Platform::FullScreenWatch::changed, this, &TForm1::followFullScreen);
+    }
+    followFullScreen();
+}
+
+// Hidden while the active window fills the clock's monitor in full screen (a
+// film, a game, a presentation); back when it leaves full screen, closes or
+// loses the focus. Shown again, the clock does not take the focus.
+void TForm1::followFullScreen()
+{
+    const bool covered = hideOverFullScreen && fullScreenWatch
+                         && fullScreenWatch->fullScreenArea().contains(geometry().center());
+    if (covered == hiddenForFullScreen)
+        return;
+    hiddenForFullScreen = covered;
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    QWidget::setVisible(!covered);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+// A clock started while a full-screen window covers its monitor waits hidden.
+void TForm1::setVisible(bool visible)
+{
+    QWidget::setVisible(visible && !hiddenForFullScreen);
 }

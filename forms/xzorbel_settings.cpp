@@ -34,6 +34,7 @@ void TForm1::FormCreate()
     takeStoredPlace(Key::Left.read(ini, section), Key::Top.read(ini, section));
     positionLocked = Key::LockPosition.read(ini, section);
     setMouseThrough(Key::MouseThrough.read(ini, section));
+    setHideOverFullScreen(Key::HideOverFullScreen.read(ini, section));
 
     const bool bold = Key::Bold.read(ini, section).on;
     const bool italic = Key::Italic.read(ini, section).on;
@@ -91,6 +92,7 @@ void TForm1::SaveSettings()
     const IniSnapshot stored = IniFile->Snapshot();
     Key::WriteOption(save, stored, section, Key::MouseThrough, mouseThrough);
     Key::WriteOption(save, stored, section, Key::LockPosition, positionLocked);
+    Key::WriteOption(save, stored, section, Key::HideOverFullScreen, hideOverFullScreen);
     IniFile->Write(save);
     emit Saved();
 }

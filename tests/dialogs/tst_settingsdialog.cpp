@@ -242,9 +242,11 @@ private slots:
         QVERIFY(Form7->ui->LockPositionBox->isChecked());
         Form7->ui->MouseThroughBox->setChecked(true);
         Form7->ui->LockPositionBox->setChecked(false);
+        Form7->ui->HideOverFullScreenBox->setChecked(true);
         Form7->ui->BitBtn1->click();
         QVERIFY(Form1->look().mouseThrough);
         QVERIFY(!Form1->look().lockPosition);
+        QVERIFY(Form1->look().hideOverFullScreen);
         QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("(missing)")); // the clock's save stores it
         Form1->SaveSettings();
         QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("1"));

@@ -75,3 +75,31 @@ check "while the desktop is still, the watch reports nothing" test "$(wc -l <"$w
 check "and does not even wake up" test "$(wakeups)" = "$woken"
 # Windows it followed may be gone before it stops following them.
 check "and no X error came its way" sh -c "! grep -q 'XCB error' '$work/watch-stderr'"
+
+# The clock with "Skrýt nad aplikací na celou obrazovku": hidden while the
+# active window is full-screen on its monitor, back (without taking the focus)
+# when that window leaves full screen or closes; a full-screen window on the
+# other monitor leaves it shown.
+kill "$WIN_PID"
+check "the last full-screen window gone" reported "area none"
+write_ini "skryt nad celou obrazovkou=1" Left=10 Top=10
+start_clock
+clock_shown() { ! hidden "$CLOCK_WIN"; }
+active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$1")"; }
+
+open_window Ctvrte
+wmctrl -i -r "$WIN" -b add,fullscreen
+check_eventually "a full-screen window on the clock's monitor hides the clock" hidden "$CLOCK_WIN"
+wmctrl -i -r "$WIN" -b remove,fullscreen
+check_eventually "leaving full screen brings it back" clock_shown
+check "without taking the focus" active_is "$WIN"
+wmctrl -i -r "$WIN" -b add,fullscreen
+check_eventually "full screen again hides it" hidden "$CLOCK_WIN"
+kill "$WIN_PID"
+check_eventually "the full-screen window closing brings it back" clock_shown
+
+open_window Pate
+xdotool windowmove --sync "$WIN" 900 100
+wmctrl -i -r "$WIN" -b add,fullscreen
+check "the watch sees full screen on the second monitor" reported "$second"
+check "a full-screen window on the other monitor leaves the clock shown" clock_shown
