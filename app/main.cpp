@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "platform.h"
 #include "settingsfile.h"
+#include "settingsrequests.h"
 #include "startupmessages.h"
 #include "terminationsignals.h"
 #include "xzorbel.h"
@@ -32,6 +33,11 @@ int main(int argc, char *argv[])
         // The clock and its settings dialog keep their settings in the one file
         // chosen here.
         const SettingsLocation settings = ChooseSettingsLocation();
+        // "zorbel --settings" opens the settings of the clock that runs already,
+        // or of a clock started for it.
+        const bool openSettings = app.arguments().contains(QStringLiteral("--settings"));
+        if (openSettings && SettingsRequests::AskRunningClock(settings.file))
+            return;
         auto clock = std::make_unique<TForm1>(settings);
         Form1 = clock.get();
         Form1->show();
@@ -46,6 +52,12 @@ int main(int argc, char *argv[])
         QObject::connect(&stopSignals, &TerminationSignals::received, Form1, &TForm1::CloseUnattended);
         QObject::connect(&app, &QGuiApplication::commitDataRequest, Form1,
                          [](QSessionManager &) { Form1->CloseUnattended(); });
+
+        SettingsRequests requests(settings.file);
+        const auto openDialog = [] { Guarded([] { Form1->Nastaven1Click(); }); };
+        QObject::connect(&requests, &SettingsRequests::settingsRequested, Form1, openDialog);
+        if (openSettings)
+            QTimer::singleShot(0, Form1, openDialog);
 
         exitCode = QApplication::exec();
     });

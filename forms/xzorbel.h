@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QSystemTrayIcon;
 class QTimer;
 namespace Platform {
 class FullScreenWatch;
@@ -145,6 +146,7 @@ private:
     SeeThroughFace *face;
     bool mouseThrough = false;  // clicks and the wheel go to the window beneath
     bool positionLocked = false; // a drag moves nothing
+    QSystemTrayIcon *trayIcon = nullptr; // while the mouse goes through
     bool hideOverFullScreen = false;
     bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
     Platform::FullScreenWatch *fullScreenWatch = nullptr; // made when the option is first on

@@ -4,6 +4,9 @@
 #include "fullscreenwatch.h"
 #include "seethroughface.h"
 
+#include <QApplication>
+#include <QSystemTrayIcon>
+
 ClockLook TForm1::look() const
 {
     return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
@@ -30,10 +33,19 @@ void TForm1::setLook(const ClockLook &look)
     FitToLabel();
 }
 
+// A clock that takes no clicks carries its menu in the tray, where the desktop
+// has one; "zorbel --settings" is the way back everywhere.
 void TForm1::setMouseThrough(bool on)
 {
     mouseThrough = on;
     face->setMouseThrough(on);
+    if (on && !trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        trayIcon->setToolTip(QStringLiteral("Zorbel"));
+        trayIcon->setContextMenu(PopupMenu1);
+    }
+    if (trayIcon)
+        trayIcon->setVisible(on);
 }
 
 // The watch follows the active window only while the option is on: without it

@@ -77,3 +77,20 @@ start_clock
 konec
 check "a save by a user who never set the options writes neither" \
     sh -c "! grep -q 'propoustet mys\|zamknout polohu' '$INI'"
+
+# The way back to a clock that takes no clicks: "zorbel --settings" opens the
+# settings of the clock this user runs on this file, and starts one with them
+# when none runs.
+write_ini "propoustet mys=1" Left=30 Top=30
+start_clock
+"$work/zorbel" --settings 2>>"$work/stderr" &
+asker=$!
+check_eventually "--settings opens the running clock's settings dialog" one_titled '^Nastavení$'
+check_eventually "and ends at once" process_gone "$asker"
+wait "$asker"
+check "with code 0" test "$?" = 0
+check "no second clock was started" one_titled '^Zorbel$'
+stop_clock
+await "the dialog gone with its clock" none_titled '^Nastavení$'
+start_clock "$work/zorbel" --settings
+check_eventually "with no clock running, --settings starts one with its dialog open" one_titled '^Nastavení$'
