@@ -1,4 +1,4 @@
-// The clock's look, as the settings dialog takes and gives it.
+// The clock's look and options, as the settings dialog takes and gives them.
 #include "xzorbel.h"
 
 #include "fullscreenwatch.h"
@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+
+#include <utility>
 
 ClockLook TForm1::look() const
 {
@@ -56,6 +58,8 @@ void TForm1::setHideOverFullScreen(bool on)
     if (on && !fullScreenWatch) {
         fullScreenWatch = new Platform::FullScreenWatch(this);
         connect(fullScreenWatch, &Platform::FullScreenWatch::changed, this, &TForm1::followFullScreen);
+    } else if (!on) {
+        delete std::exchange(fullScreenWatch, nullptr);
     }
     followFullScreen();
 }
