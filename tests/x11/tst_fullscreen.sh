@@ -17,12 +17,11 @@ watch=$!
 windows=""
 trap 'kill $watch $windows 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
 
-# Waits (up to 10 s) until the watch's last report is the one given.
+# Waits until the watch's last report is the one given; shows what it did
+# report when it does not come.
+last_report_is() { [ "$(tail -n1 "$work/areas")" = "$1" ]; }
 reported() {
-    for _ in $(seq 200); do
-        [ "$(tail -n1 "$work/areas")" = "$1" ] && return 0
-        sleep 0.05
-    done
+    wait_until "$WAIT_SECONDS" last_report_is "$1" && return 0
     echo "the watch reported:" >&2
     cat "$work/areas" >&2
     { xprop -root _NET_ACTIVE_WINDOW; wmctrl -lG; xprop -id "$WIN" _NET_WM_STATE; } >&2 || true
@@ -35,13 +34,7 @@ open_window() {
     "$PROBE" --window "$1" &
     WIN_PID=$!
     windows="$windows $WIN_PID"
-    WIN=""
-    for _ in $(seq 100); do
-        WIN=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$WIN" ] && break
-        sleep 0.05
-    done
-    [ -n "$WIN" ] || fail "the window $1 did not appear"
+    WIN=$(shown_window "^$1\$") || fail "the window $1 did not appear"
     xdotool windowactivate --sync "$WIN"
 }
 
@@ -70,7 +63,7 @@ check "a window in full screen on the second monitor fills that one" reported "$
 check "each report is news: none repeats the one before" \
     sh -c "! uniq -d '$work/areas' | grep -q ."
 before=$(wc -l <"$work/areas") woken=$(wakeups)
-sleep 2
+sleep 2 # a stretch of quiet is what this check is about
 check "while the desktop is still, the watch reports nothing" test "$(wc -l <"$work/areas")" = "$before"
 check "and does not even wake up" test "$(wakeups)" = "$woken"
 # Windows it followed may be gone before it stops following them.
