@@ -1,11 +1,11 @@
 #include "applicationsetup.h"
 
+#include "clockicon.h"
 #include "czechtranslation.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 
 void LoadPluginsFromTheSystemOnly()
 {
@@ -43,8 +43,5 @@ void PrepareApplication(QApplication &app)
 
 void SetApplicationIcon()
 {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/images/zorbel16.png"));
-    icon.addFile(QStringLiteral(":/images/zorbel32.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(ClockIcon());
 }

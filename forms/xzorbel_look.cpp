@@ -1,10 +1,10 @@
 // The clock's look and options, as the settings dialog takes and gives them.
 #include "xzorbel.h"
 
+#include "clockicon.h"
 #include "fullscreenwatch.h"
 #include "seethroughface.h"
 
-#include <QApplication>
 #include <QSystemTrayIcon>
 
 #include <utility>
@@ -42,7 +42,7 @@ void TForm1::setMouseThrough(bool on)
     mouseThrough = on;
     face->setMouseThrough(on);
     if (on && !trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        trayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        trayIcon = new QSystemTrayIcon(ClockIcon(), this);
         trayIcon->setToolTip(QStringLiteral("Zorbel"));
         trayIcon->setContextMenu(PopupMenu1);
     }

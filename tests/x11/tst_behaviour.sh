@@ -94,3 +94,29 @@ stop_clock
 await "the dialog gone with its clock" none_titled '^Nastavení$'
 start_clock "$work/zorbel" --settings
 check_eventually "with no clock running, --settings starts one with its dialog open" one_titled '^Nastavení$'
+stop_clock
+
+# Under a tray host (wmdocker, an XEmbed tray), a clock that lets the mouse
+# through carries its menu in the tray; one that takes the mouse has no icon.
+wmdocker >/dev/null 2>&1 &
+TRAY_PID=$!
+trap 'kill $BENEATH_PID $TRAY_PID ${COMPOSITOR_PID:-} 2>/dev/null; stop_clock; rm -rf "$work"' EXIT
+TRAY=$(shown_window '^Docker$') || fail "the tray host did not start"
+clock_in_tray() { xwininfo -children -id "$TRAY" | grep -q '"Zorbel"'; }
+write_ini "propoustet mys=0"
+start_clock
+sleep 1 # nothing to wait for when the clock is right: no icon comes
+check "taking the mouse, the clock has no tray icon" sh -c "! xwininfo -children -id $TRAY | grep -q '\"Zorbel\"'"
+stop_clock
+write_ini "propoustet mys=1"
+start_clock
+check_eventually "letting the mouse through, the clock's icon is in the tray" clock_in_tray
+icon=$(xwininfo -children -id "$TRAY" | awk '/"Zorbel"/ { print $1; exit }')
+geometry "$icon"
+before=$(xdotool search --onlyvisible --class zorbel)
+click_at $((X + W / 2)) $((Y + H / 2)) 3
+check_eventually "a right click on the icon opens the clock's menu" new_window_of zorbel "$before"
+MENU=$NEW
+choose_with Up Return # "Konec", the last item
+wait_for_exit
+check "and its \"Konec\" ends the clock with code 0" test "$CLOCK_EXIT" = 0
