@@ -111,8 +111,11 @@ void SeeThroughFace::update()
     label->setCutOut(kind == Platform::ShapeKind::Outline);
     fillShownParts(kind == Platform::ShapeKind::Outline ? std::optional(ToQColor(label->fontColor()))
                                                         : std::nullopt);
-    // Letting the mouse through, the digits' input shape is the empty one.
+    // Letting the mouse through, the digits' input shape is the empty one, and
+    // the next shape of the digits is built whole.
     const bool inputOnlyForNothing = kind == Platform::ShapeKind::InputOnly && mouseThrough;
+    if (inputOnlyForNothing)
+        captionShape.reset();
     const auto shape = inputOnlyForNothing ? std::optional(QRegion()) : captionShape.update(*label, window->devicePixelRatioF());
     if (!shape || (inputOnlyForNothing && inputEmptied && shapedAs == kind)) {
         keepMouseOut();
