@@ -1,13 +1,20 @@
 #include "settingsrequests.h"
 
+#include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+// A plain Unix socket: Qt's local sockets would bring in its network library,
+// with Kerberos and the rest, for one line a day.
 namespace {
 
 const QByteArray request = QByteArrayLiteral("settings\n");
@@ -15,7 +22,7 @@ constexpr int answerMs = 1000;
 
 // One name per user and settings file: two users, or two copies with files of
 // their own, each reach their own clock.
-QString serverName(const QString &settingsFile)
+QByteArray socketPath(const QString &settingsFile)
 {
     const QByteArray who = QFileInfo(settingsFile).absoluteFilePath().toUtf8() + '\0'
                            + QByteArray::number(geteuid());
@@ -23,46 +30,96 @@ QString serverName(const QString &settingsFile)
                          + QString::fromLatin1(QCryptographicHash::hash(who, QCryptographicHash::Sha256).toHex().left(24));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QFileInfo folder(runtime);
-    if (folder.isAbsolute() && folder.isDir() && folder.ownerId() == geteuid())
-        return QDir(runtime).filePath(name);
-    return name;
+    const bool ownRuntime = folder.isAbsolute() && folder.isDir() && folder.ownerId() == geteuid();
+    return QFile::encodeName(QDir(ownRuntime ? runtime : QDir::tempPath()).filePath(name));
 }
 
-bool askAt(const QString &name)
+bool toAddress(const QByteArray &path, sockaddr_un &address)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(answerMs))
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
         return false;
-    socket.write(request);
-    return socket.waitForBytesWritten(answerMs);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+bool askAt(const QByteArray &path)
+{
+    sockaddr_un address;
+    if (!toAddress(path, address))
+        return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool asked = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                       && write(fd, request.constData(), size_t(request.size())) == request.size();
+    close(fd);
+    return asked;
+}
+
+// Only this user's own socket is ever removed: one left by a clock that was
+// killed, which answers nobody.
+void removeStaleSocket(const QByteArray &path)
+{
+    struct stat st;
+    if (lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid())
+        unlink(path.constData());
+}
+
+// The one line a client sends, from this user only.
+bool readRequest(int client)
+{
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid())
+        return false;
+    pollfd ready {client, POLLIN, 0};
+    char line[16] = {};
+    return poll(&ready, 1, answerMs) == 1 && read(client, line, sizeof line) == request.size()
+           && QByteArray(line, request.size()) == request;
 }
 
 } // namespace
 
-SettingsRequests::SettingsRequests(const QString &settingsFile, QObject *parent)
-    : QObject(parent), server(new QLocalServer(this))
+SettingsRequests::SettingsRequests(const QString &settingsFile, QObject *parent) : QObject(parent)
 {
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = serverName(settingsFile);
-    // A socket left by a clock that was killed answers nobody: it is taken over.
-    if (!server->listen(name) && !askAt(name)) {
-        QLocalServer::removeServer(name);
-        server->listen(name);
+    path = socketPath(settingsFile);
+    sockaddr_un address;
+    if (!toAddress(path, address) || askAt(path)) // another clock of this user's listens
+        return;
+    removeStaleSocket(path);
+    listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const mode_t previous = umask(077); // the socket is this user's alone
+    const bool bound = listener >= 0 && bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    umask(previous);
+    if (!bound || listen(listener, 4) != 0) {
+        if (listener >= 0)
+            close(listener);
+        listener = -1;
+        return;
     }
-    connect(server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *client = server->nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                if (client->canReadLine() && client->readLine() == request)
-                    emit settingsRequested();
-                client->disconnectFromServer();
-            });
-        }
+    auto *notifier = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        const bool asked = readRequest(client);
+        close(client);
+        if (asked)
+            emit settingsRequested();
     });
+}
+
+SettingsRequests::~SettingsRequests()
+{
+    if (listener < 0)
+        return;
+    close(listener);
+    unlink(path.constData());
 }
 
 bool SettingsRequests::AskRunningClock(const QString &settingsFile)
 {
-    return askAt(serverName(settingsFile));
+    return askAt(socketPath(settingsFile));
 }

@@ -4,6 +4,8 @@
 // sockets): no clock answers, so "--settings" starts one with its dialog open.
 SettingsRequests::SettingsRequests(const QString &, QObject *parent) : QObject(parent) {}
 
+SettingsRequests::~SettingsRequests() = default;
+
 bool SettingsRequests::AskRunningClock(const QString &)
 {
     return false;
