@@ -165,3 +165,16 @@ compositing() {
 d = display.Display()
 exit(0 if d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) else 1)'
 }
+
+# The hints that make the clock a desktop clock, as the window manager named
+# (WM) holds them: on every workspace, transient for no window (KWin keeps a
+# transient window on one workspace, whatever it asks for), off the taskbar and
+# pager, above other windows.
+check_desktop_clock_hints() { # check_desktop_clock_hints WM
+    check_eventually "$1 puts it on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
+    check "the clock is transient for no window" sh -c "xprop -id $CLOCK_WIN WM_TRANSIENT_FOR | grep -q 'not found'"
+    states=$(xprop -id "$CLOCK_WIN" _NET_WM_STATE)
+    for state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
+        check "$1 holds it $state" contains "$states" "_NET_WM_STATE_$state"
+    done
+}

@@ -28,13 +28,7 @@ MENU=$NEW
 geometry "$MENU"
 check "... where the button was let go" test "$X,$Y" = "$release_x,$release_y"
 choose_with Escape
-check "the window is on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
-# A transient window stays on one workspace under KWin, whatever it asks for.
-check "the clock is transient for no window" sh -c "xprop -id $CLOCK_WIN WM_TRANSIENT_FOR | grep -q 'not found'"
-states=$(xprop -id "$CLOCK_WIN" _NET_WM_STATE)
-for state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
-    check "the window manager holds it $state" contains "$states" "_NET_WM_STATE_$state"
-done
+check_desktop_clock_hints "the window manager"
 # xdotool reads the window manager's _NET_SUPPORTED first, and on a busy
 # machine that read now and then comes back without it: ask again.
 await "xdotool asking for workspace 1" asks_for_workspace 1

@@ -14,12 +14,7 @@ clock_in_sight() {
 # Two workspaces, the second made before the clock starts and one more after.
 xdotool set_num_desktops 2
 start_clock
-check "the clock is transient for no window" sh -c "xprop -id $CLOCK_WIN WM_TRANSIENT_FOR | grep -q 'not found'"
-check_eventually "KWin puts it on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
-states=$(xprop -id "$CLOCK_WIN" _NET_WM_STATE)
-for state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
-    check "KWin holds it $state" contains "$states" "_NET_WM_STATE_$state"
-done
+check_desktop_clock_hints KWin
 xdotool set_num_desktops 3
 geometry "$CLOCK_WIN"
 for desktop in 1 2 0; do
