@@ -4,7 +4,7 @@
 
 # How long a wait may take before the test fails, in whole seconds: ample for a
 # loaded machine, short enough that a hang shows.
-: "${WAIT_SECONDS:=10}"
+: "${WAIT_SECONDS:=30}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }

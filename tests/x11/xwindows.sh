@@ -50,9 +50,21 @@ titled() { # titled PATTERN
     [ -n "$SHOWN" ]
 }
 # Waits for a visible window whose title matches a pattern and prints its id;
-# false when none shows.
+# false when none shows, after telling what the display had instead.
 shown_window() { # shown_window PATTERN
-    wait_until "$WAIT_SECONDS" titled "$1" && echo "$SHOWN"
+    wait_until "$WAIT_SECONDS" titled "$1" && echo "$SHOWN" && return 0
+    describe_display "$1" >&2
+    return 1
+}
+# What a test that waited in vain needs to know: the windows there are, mapped
+# or not, and how busy the machine was.
+describe_display() { # describe_display PATTERN
+    echo "no visible window matched '$1'; windows so far matching it, mapped or not:"
+    for w in $(xdotool search --name "$1" 2>/dev/null); do
+        echo "  $w $(xwininfo -id "$w" 2>/dev/null | grep 'Map State')"
+    done
+    echo "the window manager's windows:"; wmctrl -lpG 2>&1 | sed 's/^/  /'
+    echo "load: $(cat /proc/loadavg)"
 }
 # Whether no visible window, or just one, has a title that matches a pattern.
 none_titled() { ! titled "$1"; }
