@@ -3,8 +3,10 @@
 // tick/<size>pt/<face>: the whole tick as the timer runs it: the three display
 // keys read from the settings file, the time text, fitting the window, the shape
 // rebuild of a see-through face, the painting the tick asks for, pushed to the
-// X server, the events that all of this causes, and the X server's own work. The clock is given a second later on
-// every round, so every round shows a new text, as every real tick does.
+// X server, the events that all of this causes, and the X server's own work.
+// Faces: opaque, see-through, and see-through with outlined digits. The clock
+// is given a second later on every round, so every round shows a new text, as
+// every real tick does.
 //
 // read3/<n>sections: the three reads of the tick (datum, Vteřiny, Nula) from a
 // settings file with the user's section behind n - 1 other users' sections.
@@ -36,25 +38,35 @@ namespace {
 
 QTemporaryDir *scratch = nullptr;
 
+// How the clock under test looks.
+struct Face
+{
+    const char *name;
+    bool seeThrough = false;
+    bool outline = false;
+};
+constexpr Face opaque {"opaque"}, seeThrough {"see-through", true}, outlined {"see-through-outlined", true, true};
+
 // One user's section as the clock saves it, in the file's own encoding.
-QString section(const QString &name, int points, bool seeThrough)
+QString section(const QString &name, int points, const Face &face)
 {
     return QStringLiteral("[%1]\r\n"
                           "velikost=%2\r\nvteriny=1\r\nNula=1\r\npozadi=16777215\r\n"
                           "barva pisma=0\r\npismo=Arial\r\ntransparent=%3\r\nformat=1\r\n"
                           "datum=0\r\nLeft=0\r\nTop=0\r\nBold=true\r\nItalic=false\r\n"
-                          "Underline=false\r\nStrikeOut=false\r\nVteřiny=1\r\n")
+                          "Underline=false\r\nStrikeOut=false\r\nVteřiny=1\r\n%4")
         .arg(name)
         .arg(points)
-        .arg(seeThrough ? 1 : 0);
+        .arg(face.seeThrough ? 1 : 0)
+        .arg(face.outline ? QStringLiteral("obrys cislic=1\r\n") : QString());
 }
 
-QString writeIni(const QString &fileName, int otherUsers, int points, bool seeThrough)
+QString writeIni(const QString &fileName, int otherUsers, int points, const Face &face)
 {
     QString text;
     for (int i = 0; i < otherUsers; ++i)
-        text += section(QStringLiteral("user%1").arg(i), 40, false);
-    text += section(UserSection(), points, seeThrough);
+        text += section(QStringLiteral("user%1").arg(i), 40, opaque);
+    text += section(UserSection(), points, face);
     const QString path = scratch->filePath(fileName);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(encodeWindows1250(text)) < 0)
@@ -83,9 +95,9 @@ bool waitUntil(const std::function<bool()> &done, int ms = 5000)
     return done();
 }
 
-void Tick(benchmark::State &state, int points, bool seeThrough)
+void Tick(benchmark::State &state, int points, const Face &face)
 {
-    const QString ini = writeIni(QStringLiteral("tick.INI"), 0, points, seeThrough);
+    const QString ini = writeIni(QStringLiteral("tick.INI"), 0, points, face);
     // The seconds advance by hand, one per round, from an ordinary afternoon.
     auto shown = std::make_shared<QDateTime>(QDate(2024, 3, 14), QTime(15, 9, 26));
     TForm1 clock(ini, [shown] { return *shown; });
@@ -96,7 +108,8 @@ void Tick(benchmark::State &state, int points, bool seeThrough)
         return;
     }
     QCoreApplication::processEvents();
-    if (clock.Label1->font().pointSize() != points || clock.Label1->isTransparent() != seeThrough
+    if (clock.Label1->font().pointSize() != points || clock.Label1->isTransparent() != face.seeThrough
+        || clock.Label1->hasOutline() != face.outline
         || !clock.LeadingZero) {
         state.SkipWithError("the clock did not take its settings from the bench's file");
         return;
@@ -122,7 +135,7 @@ void Tick(benchmark::State &state, int points, bool seeThrough)
 
 void Read3(benchmark::State &state, int sections)
 {
-    const TIniFile ini(writeIni(QStringLiteral("read%1.INI").arg(sections), sections - 1, 40, false));
+    const TIniFile ini(writeIni(QStringLiteral("read%1.INI").arg(sections), sections - 1, 40, opaque));
     const QString user = UserSection();
     // The bench's file sets Nula to 1, against its default: a read that missed the
     // section would come back false.
@@ -150,11 +163,9 @@ int main(int argc, char *argv[])
     scratch = &dir;
 
     for (int points : {40, 200, 600})
-        for (bool seeThrough : {false, true})
-            benchmark::RegisterBenchmark(
-                QStringLiteral("tick/%1pt/%2").arg(points).arg(seeThrough ? "see-through" : "opaque")
-                    .toStdString().c_str(),
-                Tick, points, seeThrough)
+        for (const Face &face : {opaque, seeThrough, outlined})
+            benchmark::RegisterBenchmark(QStringLiteral("tick/%1pt/%2").arg(points).arg(face.name).toStdString().c_str(),
+                                         Tick, points, face)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     for (int sections : {1, 1000})

@@ -66,6 +66,7 @@ inline constexpr Setting<StyleFlag> StrikeOut {u"StrikeOut", {false}};
 inline constexpr Setting<bool> MouseThrough {u"propoustet mys", false};
 inline constexpr Setting<bool> LockPosition {u"zamknout polohu", false};
 inline constexpr Setting<bool> HideOverFullScreen {u"skryt nad celou obrazovkou", false};
+inline constexpr Setting<bool> Outline {u"obrys cislic", false};
 
 // Writes an option's value when it is not the default or the file already has
 // the key (a user who turns an option off again gets "0", not a stale "1").

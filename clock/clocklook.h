@@ -20,6 +20,7 @@ struct ClockLook
     bool mouseThrough = false;   // clicks and the wheel go to the window beneath
     bool lockPosition = false;   // a drag moves nothing
     bool hideOverFullScreen = false; // hidden while a full-screen window is active on its monitor
+    bool outline = false;        // the digits are outlined in black or white
 };
 
 // The style is the four flags; the weight is either bold or not.

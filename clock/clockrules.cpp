@@ -24,7 +24,7 @@ QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSe
     return text;
 }
 
-TColor KeyColour(TColor current, TColor background, TColor font, bool transparent)
+TColor KeyColour(TColor current, TColor background, TColor font, bool transparent, std::optional<TColor> outline)
 {
     // Compared as the window shows them: a stored colour may carry a high byte
     // (0xFF808080 is the gray 0x808080 on screen), which a comparison of whole
@@ -40,14 +40,46 @@ TColor KeyColour(TColor current, TColor background, TColor font, bool transparen
 
     // A key equal to the digits would make them vanish (and let every click fall
     // through, so the menu could not be reached); one equal to an opaque
-    // background would cut the whole label out.
-    const auto collides = [&](TColor c) { return c == font || (!transparent && c == background); };
+    // background would cut the whole label out, one equal to the outline the
+    // outline.
+    const auto collides = [&](TColor c) {
+        return c == font || (!transparent && c == background) || (outline && c == Shown(*outline));
+    };
     if (!collides(key))
         return key;
     for (TColor candidate : {clGray, clSilver, clWhite, clBlack})
         if (!collides(candidate))
             return candidate;
     return key; // unreachable: three colours cannot block four candidates
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, from 0 (black) to 1 (white).
+double Luminance(TColor c)
+{
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const QColor q = ToQColor(c);
+    return 0.2126 * linear(q.red()) + 0.7152 * linear(q.green()) + 0.0722 * linear(q.blue());
+}
+
+} // namespace
+
+TColor OutlineColour(TColor digits)
+{
+    // The contrast ratio of two luminances is (lighter + 0.05) / (darker + 0.05).
+    const double l = Luminance(digits);
+    const double againstBlack = (l + 0.05) / 0.05;
+    const double againstWhite = 1.05 / (l + 0.05);
+    return againstBlack >= againstWhite ? clBlack : clWhite;
+}
+
+int OutlineWidth(qreal pixelSize)
+{
+    return pixelSize >= 40 ? WidestOutline : 1;
 }
 
 int FontSizeAfterKey(int size, int qtKey, bool shift)

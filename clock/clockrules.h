@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // The clock's arithmetic, kept apart from the window so each rule can be checked
 // on its own.
 namespace ClockRules {
@@ -20,8 +22,20 @@ QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSe
 // changed. White backgrounds and white digits get gray (silver where gray is
 // taken); otherwise the colour stays, unless it would hide the digits or an
 // opaque background, in which case the first free one of gray, silver, white
-// and black is taken.
-TColor KeyColour(TColor current, TColor background, TColor font, bool transparent);
+// and black is taken. Digits with an outline keep it off the key as well.
+TColor KeyColour(TColor current, TColor background, TColor font, bool transparent,
+                 std::optional<TColor> outline = std::nullopt);
+
+// The digits' outline: black or white, whichever stands out more from the
+// digits' colour (by the contrast of their relative luminances), so digits of
+// any colour stay readable on a wallpaper of any colour.
+TColor OutlineColour(TColor digits);
+
+// How wide the outline is in device pixels for digits of `pixelSize` device
+// pixels: one for small digits, two from 40 up, where one would be a hairline.
+int OutlineWidth(qreal pixelSize);
+// The most OutlineWidth gives: a window keeps this much room for it.
+inline constexpr int WidestOutline = 2;
 
 // The size after Page Up / Page Down (Shift: steps of 10). The bounds are tested
 // before the step: down works from above 2 and up from below 600, so Shift + Page

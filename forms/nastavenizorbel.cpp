@@ -195,6 +195,7 @@ ClockLook TForm7::chosenLook() const
     look.mouseThrough = ui->MouseThroughBox->isChecked();
     look.lockPosition = ui->LockPositionBox->isChecked();
     look.hideOverFullScreen = ui->HideOverFullScreenBox->isChecked();
+    look.outline = ui->OutlineBox->isChecked();
     return look;
 }
 
@@ -204,6 +205,7 @@ void TForm7::showBehaviour()
     ui->MouseThroughBox->setChecked(clockLook.mouseThrough);
     ui->LockPositionBox->setChecked(clockLook.lockPosition);
     ui->HideOverFullScreenBox->setChecked(clockLook.hideOverFullScreen);
+    ui->OutlineBox->setChecked(clockLook.outline);
     // The autostart entry is the setting: the box says whether it is there.
     ui->StartAtLoginBox->setChecked(Platform::startsAtLogin());
 }

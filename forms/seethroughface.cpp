@@ -108,9 +108,10 @@ void SeeThroughFace::update()
     // rim of a colour that is neither digit nor desktop.
     const auto kind = Platform::compositorRunning() ? Platform::ShapeKind::InputOnly
                                                     : Platform::ShapeKind::Outline;
-    label->setCutOut(kind == Platform::ShapeKind::Outline);
-    fillShownParts(kind == Platform::ShapeKind::Outline ? std::optional(ToQColor(label->fontColor()))
-                                                        : std::nullopt);
+    const bool cut = kind == Platform::ShapeKind::Outline;
+    label->setCutOut(cut);
+    fillShownParts(cut ? std::optional(ToQColor(label->outlineColour().value_or(label->fontColor())))
+                       : std::nullopt);
     // Letting the mouse through, the digits' input shape is the empty one, and
     // the next shape of the digits is built whole.
     const bool inputOnlyForNothing = kind == Platform::ShapeKind::InputOnly && mouseThrough;
@@ -121,6 +122,8 @@ void SeeThroughFace::update()
         keepMouseOut();
         return;
     }
+    if (cut && label->hasOutline())
+        label->setStrokePixels(captionShape.strokes());
     // The whole shape in one request, though only a digit or two changed: each
     // outline request has the X server revalidate the windows and the window
     // manager copy the outline to its frame, which costs more than the rectangles.
@@ -170,7 +173,8 @@ void SeeThroughFace::clear()
 
 // What a grown outline adds to the window is shown at once, before the label's
 // pixels get there; the X server fills it meanwhile. A cut-out face is one
-// colour all over, so with that colour nothing else ever shows.
+// colour all over, or, outlined, mostly the outline's: with that colour nothing
+// else shows, or only for that moment.
 void SeeThroughFace::fillShownParts(const std::optional<QColor> &fill)
 {
     if (fill == windowFill)

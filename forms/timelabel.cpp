@@ -2,10 +2,14 @@
 
 #include "clockrules.h"
 #include "palette.h"
+#include "platform.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <algorithm>
@@ -50,6 +54,37 @@ void TimeLabel::setCutOut(bool on)
     update();
 }
 
+void TimeLabel::setOutline(bool on)
+{
+    if (on == outline)
+        return;
+    outline = on;
+    strokePixels = QRegion();
+    measure();
+    adjustSize();
+    update();
+}
+
+std::optional<TColor> TimeLabel::outlineColour() const
+{
+    return outline ? std::optional(ClockRules::OutlineColour(textColour)) : std::nullopt;
+}
+
+int TimeLabel::outlinePixels(qreal devicePixelRatio) const
+{
+    return outline ? ClockRules::OutlineWidth(QFontInfo(font()).pixelSize() * devicePixelRatio) : 0;
+}
+
+void TimeLabel::setStrokePixels(const QRegion &devicePixels)
+{
+    const QRect changed = devicePixels.xored(strokePixels).boundingRect();
+    strokePixels = devicePixels;
+    if (!cutOut || !outline || changed.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    update(QRectF(changed.topLeft() / ratio, changed.size() / ratio).toAlignedRect());
+}
+
 void TimeLabel::setCaption(const QString &text)
 {
     if (text == caption)
@@ -85,10 +120,11 @@ std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, co
 }
 
 // As wide as the caption's advance and room on either side for the strokes that
-// reach beyond it, as high as the font's line.
+// reach beyond it, as high as the font's line; and room all round for an outline.
 QSize TimeLabel::sizeHint() const
 {
-    return QSize(qCeil(advance + 2 * reach), qCeil(QFontMetricsF(font()).height()));
+    const int outlineRoom = outline ? 2 * ClockRules::WidestOutline : 0;
+    return QSize(qCeil(advance + 2 * reach), qCeil(QFontMetricsF(font()).height()) + outlineRoom);
 }
 
 // Every digit counts towards the reach, shown or not: a "4" whose stroke reaches
@@ -101,6 +137,9 @@ void TimeLabel::measure()
     reach = 0;
     for (const QChar c : QStringLiteral("0123456789") + caption)
         reach = std::max({reach, -metrics.leftBearing(c), -metrics.rightBearing(c)});
+    // The widest outline in logical pixels, on any screen (their ratio is 1 or more).
+    if (outline)
+        reach += ClockRules::WidestOutline;
 }
 
 void TimeLabel::drawCaption(QPainter &painter) const
@@ -111,6 +150,24 @@ void TimeLabel::drawCaption(QPainter &painter) const
     painter.setFont(face);
     painter.setPen(ToQColor(textColour));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, caption);
+}
+
+// Drawn under the strokes with a round pen twice the outline's width, so that
+// as much shows beyond them. Where the system keys a colour out, a pixel shows
+// whole or not at all, so there the outline's edge is hard: a smoothed one
+// would keep a rim of the key's colour.
+void TimeLabel::drawOutline(QPainter &painter) const
+{
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QFontMetricsF metrics(font());
+    const QPointF baseline((width() - advance) / 2, (height() - metrics.height()) / 2 + metrics.ascent());
+    QPainterPath strokes;
+    strokes.addText(baseline, font(), caption);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, !(isTransparent() && Platform::hasColourKey()));
+    painter.strokePath(strokes, QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
+                                     Qt::RoundCap, Qt::RoundJoin));
+    painter.restore();
 }
 
 QRectF TimeLabel::charactersArea(int first, int last) const
@@ -133,12 +190,26 @@ void TimeLabel::changeEvent(QEvent *event)
     }
 }
 
-// The background, when the label has one, is filled before this.
-void TimeLabel::paintEvent(QPaintEvent *)
+// The background, when the label has one, is filled before this. A cut-out
+// label shows only where the cut leaves it: all of it in the digits' colour, or
+// with an outline, the outline's colour but on the strokes.
+void TimeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (cutOut)
-        painter.fillRect(rect(), ToQColor(textColour));
-    else
+    if (!cutOut) {
+        if (outline)
+            drawOutline(painter);
         drawCaption(painter);
+        return;
+    }
+    painter.fillRect(rect(), ToQColor(outline ? *outlineColour() : textColour));
+    if (!outline)
+        return;
+    // Whole device pixels, exactly those of the cut's strokes.
+    const qreal ratio = devicePixelRatioF();
+    const QRect dirty = QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio)
+                            .toAlignedRect();
+    painter.scale(1 / ratio, 1 / ratio);
+    for (const QRect &r : strokePixels.intersected(dirty))
+        painter.fillRect(r, ToQColor(textColour));
 }

@@ -2,6 +2,7 @@
 
 #include "colors.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -53,6 +54,20 @@ public:
     // label's own paint and the window's shape both use this.
     void drawCaption(QPainter &painter) const;
 
+    // An outline around the strokes, black or white, whichever stands out from
+    // the digits (ClockRules::OutlineColour): readable on any wallpaper.
+    bool hasOutline() const { return outline; }
+    void setOutline(bool on);
+    // The outline's colour; nothing without one.
+    std::optional<TColor> outlineColour() const;
+    // The outline's width in device pixels on a screen of `devicePixelRatio`; 0
+    // without one.
+    int outlinePixels(qreal devicePixelRatio) const;
+    // A cut-out label with an outline paints the outline's colour where the cut
+    // leaves the outline, and the digits' colour on the strokes, which are these
+    // device pixels (CaptionShape::strokes), set whenever the cut changes.
+    void setStrokePixels(const QRegion &devicePixels);
+
     // The part of the label that the caption's characters first to last may draw
     // on, wherever their strokes reach.
     QRectF charactersArea(int first, int last) const;
@@ -66,6 +81,7 @@ protected:
 
 private:
     void measure();
+    void drawOutline(QPainter &painter) const;
 
     QString caption;
     qreal advance = 0; // the caption's width as laid out
@@ -74,4 +90,6 @@ private:
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
     bool cutOut = false;
+    bool outline = false;
+    QRegion strokePixels; // a cut-out outlined label's strokes, in device pixels
 };

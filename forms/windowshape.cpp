@@ -5,7 +5,10 @@
 #include <QList>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,7 +49,8 @@ int threshold(const TimeLabel &label)
 std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
 {
     const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
-    const Source now {label.text(), {label.font(), label.isCutOut(), device, ratio, label.captionAdvance()}};
+    const int outline = label.outlinePixels(ratio);
+    const Source now {label.text(), {label.font(), label.isCutOut(), device, ratio, label.captionAdvance(), outline}};
     if (built == now)
         return std::nullopt;
 
@@ -54,39 +58,114 @@ std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
     const auto changed = built && built->look == now.look ? DifferingCharacters(built->text, now.text)
                                                           : std::nullopt;
     built = now;
+    outlined = outline > 0;
+    // The strokes and the shape within `area`. An outline reaches its width beyond
+    // the strokes, so the strokes are drawn that much wider than the area.
+    const auto pixelsIn = [&](const QRect &area, QRegion &strokesThere, QRegion &shapeThere) {
+        const QRect drawn = area.adjusted(-outline, 0, outline, 0).intersected(all);
+        const QImage coverage = renderCaption(label, drawn, ratio);
+        strokesThere = CoveredPixels(coverage, drawn.topLeft(), threshold(label));
+        if (!outlined) {
+            shapeThere = strokesThere;
+            return;
+        }
+        shapeThere = CoveredPixels(coverage, drawn.topLeft(), threshold(label), outline);
+        if (drawn != area) {
+            strokesThere = strokesThere.intersected(area);
+            shapeThere = shapeThere.intersected(area);
+        }
+    };
+    QRegion strokesNow, shapeNow;
     if (!changed) {
-        shape = CoveredPixels(renderCaption(label, all, ratio), {}, threshold(label));
+        pixelsIn(all, strokesNow, shape);
+        strokePixels = outlined ? strokesNow : QRegion();
         return shape;
     }
 
     // The same look, width and number of characters, so the same places: only
     // the characters that differ need drawing. A clock's caption changes at its end.
     const QRect span = spanOf(label, changed->first, changed->second, ratio, device.height()).intersected(all);
-    shape = shape.subtracted(span).united(
-        CoveredPixels(renderCaption(label, span, ratio), span.topLeft(), threshold(label)));
+    pixelsIn(span, strokesNow, shapeNow);
+    shape = shape.subtracted(span).united(shapeNow);
+    if (outlined)
+        strokePixels = strokePixels.subtracted(span).united(strokesNow);
     return shape;
 }
 
-QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)
+namespace {
+
+// A row's runs of covered pixels, each [start, end).
+using Runs = std::vector<std::pair<int, int>>;
+
+void runsOf(const uchar *row, int width, int threshold, Runs &runs)
 {
-    // One rectangle per run of covered pixels in each row: rows in order and runs
-    // left to right is the banded form QRegion takes without sorting.
-    QList<QRect> runs;
-    const int width = coverage.width();
-    for (int y = 0; y < coverage.height(); ++y) {
-        const uchar *row = coverage.constScanLine(y);
-        int x = 0;
-        while (x < width) {
-            while (x < width && row[x] < threshold)
-                ++x;
-            const int start = x;
-            while (x < width && row[x] >= threshold)
-                ++x;
-            if (x > start)
-                runs.append(QRect(start + offset.x(), y + offset.y(), x - start, 1));
+    runs.clear();
+    int x = 0;
+    while (x < width) {
+        while (x < width && row[x] < threshold)
+            ++x;
+        const int start = x;
+        while (x < width && row[x] >= threshold)
+            ++x;
+        if (x > start)
+            runs.emplace_back(start, x);
+    }
+}
+
+// Each row's runs with those of the `grow` rows above and below it, each
+// widened by how far the pen reaches at that distance, merged. The pen takes
+// the offsets with dx² + dy² <= grow² + 1: the whole square for one pixel, and
+// the square without its corners for two, which keeps the outline round.
+std::vector<Runs> grown(const std::vector<Runs> &rows, int grow, int width)
+{
+    std::vector<Runs> out(rows.size());
+    Runs all;
+    for (int y = 0; y < int(rows.size()); ++y) {
+        all.clear();
+        for (int dy = -grow; dy <= grow; ++dy) {
+            if (y + dy < 0 || y + dy >= int(rows.size()))
+                continue;
+            const int reach = int(std::sqrt(grow * grow + 1 - dy * dy));
+            for (const auto &[start, end] : rows[y + dy])
+                all.emplace_back(std::max(0, start - reach), std::min(width, end + reach));
+        }
+        std::sort(all.begin(), all.end());
+        for (const auto &run : all) {
+            if (!out[y].empty() && run.first <= out[y].back().second)
+                out[y].back().second = std::max(out[y].back().second, run.second);
+            else
+                out[y].push_back(run);
         }
     }
+    return out;
+}
+
+} // namespace
+
+QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold, int grow)
+{
+    // One rectangle per run: rows in order and runs left to right is the banded
+    // form QRegion takes without sorting.
+    QList<QRect> rects;
+    const auto add = [&](int y, const Runs &runs) {
+        for (const auto &[start, end] : runs)
+            rects.append(QRect(start + offset.x(), y + offset.y(), end - start, 1));
+    };
+    if (grow == 0) {
+        Runs runs;
+        for (int y = 0; y < coverage.height(); ++y) {
+            runsOf(coverage.constScanLine(y), coverage.width(), threshold, runs);
+            add(y, runs);
+        }
+    } else {
+        std::vector<Runs> rows(coverage.height());
+        for (int y = 0; y < coverage.height(); ++y)
+            runsOf(coverage.constScanLine(y), coverage.width(), threshold, rows[y]);
+        rows = grown(rows, grow, coverage.width());
+        for (int y = 0; y < int(rows.size()); ++y)
+            add(y, rows[y]);
+    }
     QRegion region;
-    region.setRects(runs.constData(), int(runs.size()));
+    region.setRects(rects.constData(), int(rects.size()));
     return region;
 }

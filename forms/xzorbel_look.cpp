@@ -12,7 +12,7 @@
 ClockLook TForm1::look() const
 {
     return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
-            mouseThrough, positionLocked, hideOverFullScreen};
+            mouseThrough, positionLocked, hideOverFullScreen, Label1->hasOutline()};
 }
 
 // Only the face, the style, the size and the colours change; the clock's own
@@ -25,6 +25,7 @@ void TForm1::setLook(const ClockLook &look)
     font.setFamily(look.font.family());
     CopyStyle(look.font, font);
     Label1->setFontColor(look.digits);
+    Label1->setOutline(look.outline);
     font.setPointSize(look.font.pointSize());
     Label1->setFont(font);
     Label3 = look.format;

@@ -35,6 +35,7 @@ void TForm1::FormCreate()
     positionLocked = Key::LockPosition.read(ini, section);
     setMouseThrough(Key::MouseThrough.read(ini, section));
     setHideOverFullScreen(Key::HideOverFullScreen.read(ini, section));
+    Label1->setOutline(Key::Outline.read(ini, section));
 
     const bool bold = Key::Bold.read(ini, section).on;
     const bool italic = Key::Italic.read(ini, section).on;
@@ -93,6 +94,7 @@ void TForm1::SaveSettings()
     Key::WriteOption(save, stored, section, Key::MouseThrough, mouseThrough);
     Key::WriteOption(save, stored, section, Key::LockPosition, positionLocked);
     Key::WriteOption(save, stored, section, Key::HideOverFullScreen, hideOverFullScreen);
+    Key::WriteOption(save, stored, section, Key::Outline, Label1->hasOutline());
     IniFile->Write(save);
     emit Saved();
 }

@@ -43,26 +43,32 @@ private slots:
         QTest::addColumn<TColor>("background");
         QTest::addColumn<TColor>("font");
         QTest::addColumn<bool>("transparent");
+        QTest::addColumn<std::optional<TColor>>("outline");
         QTest::addColumn<TColor>("expected");
         const TColor red = 0x0000FF, blue = 0xFF0000;
-        QTest::newRow("white bg, black digits: gray") << clWhite << clWhite << clBlack << false << clGray;
-        QTest::newRow("white bg, gray digits: silver") << clWhite << clWhite << clGray << true << clSilver;
-        QTest::newRow("white digits on gray: silver") << clGray << clGray << clWhite << true << clSilver;
-        QTest::newRow("white digits on blue: gray") << clWhite << blue << clWhite << true << clGray;
-        QTest::newRow("other colours keep the key") << clGray << red << clBlack << true << clGray;
-        QTest::newRow("design white stays") << clWhite << red << clBlack << true << clWhite;
+        const std::optional<TColor> none;
+        QTest::newRow("white bg, black digits: gray") << clWhite << clWhite << clBlack << false << none << clGray;
+        QTest::newRow("white bg, gray digits: silver") << clWhite << clWhite << clGray << true << none << clSilver;
+        QTest::newRow("white digits on gray: silver") << clGray << clGray << clWhite << true << none << clSilver;
+        QTest::newRow("white digits on blue: gray") << clWhite << blue << clWhite << true << none << clGray;
+        QTest::newRow("other colours keep the key") << clGray << red << clBlack << true << none << clGray;
+        QTest::newRow("design white stays") << clWhite << red << clBlack << true << none << clWhite;
         // Mended: the key never swallows the digits ...
-        QTest::newRow("gray digits, key gray") << clGray << red << clGray << true << clSilver;
-        QTest::newRow("white digits... key white") << clWhite << red << clWhite << true << clGray;
+        QTest::newRow("gray digits, key gray") << clGray << red << clGray << true << none << clSilver;
+        QTest::newRow("white digits... key white") << clWhite << red << clWhite << true << none << clGray;
         // ... nor an opaque background.
-        QTest::newRow("opaque gray bg, key gray") << clGray << clGray << clBlack << false << clSilver;
-        QTest::newRow("opaque silver bg, gray digits") << clGray << clSilver << clGray << false << clWhite;
-        QTest::newRow("see-through gray bg may be the key") << clGray << clGray << clBlack << true << clGray;
+        QTest::newRow("opaque gray bg, key gray") << clGray << clGray << clBlack << false << none << clSilver;
+        QTest::newRow("opaque silver bg, gray digits") << clGray << clSilver << clGray << false << none << clWhite;
+        QTest::newRow("see-through gray bg may be the key") << clGray << clGray << clBlack << true << none << clGray;
         // Stored colours with a high byte are the colours the window shows.
         const TColor grayHigh = TColor(0xFF808080), whiteHigh = TColor(0xFFFFFFFF);
-        QTest::newRow("gray digits stored with a high byte") << clWhite << clWhite << grayHigh << true << clSilver;
-        QTest::newRow("white digits stored with a high byte") << clWhite << clGray << whiteHigh << true << clSilver;
-        QTest::newRow("white bg stored with a high byte") << clWhite << whiteHigh << clBlack << false << clGray;
+        QTest::newRow("gray digits stored with a high byte") << clWhite << clWhite << grayHigh << true << none << clSilver;
+        QTest::newRow("white digits stored with a high byte") << clWhite << clGray << whiteHigh << true << none << clSilver;
+        QTest::newRow("white bg stored with a high byte") << clWhite << whiteHigh << clBlack << false << none << clGray;
+        // An outline is kept off the key too, so it never vanishes with it.
+        QTest::newRow("white outline, key white") << clWhite << red << blue << true << std::optional(clWhite) << clGray;
+        QTest::newRow("black outline, gray digits on silver")
+            << clBlack << clSilver << clGray << false << std::optional(clBlack) << clWhite;
     }
     void keyColour()
     {
@@ -70,8 +76,41 @@ private slots:
         QFETCH(TColor, background);
         QFETCH(TColor, font);
         QFETCH(bool, transparent);
+        QFETCH(std::optional<TColor>, outline);
         QFETCH(TColor, expected);
-        QCOMPARE(KeyColour(current, background, font, transparent), expected);
+        QCOMPARE(KeyColour(current, background, font, transparent, outline), expected);
+    }
+
+    // The outline stands out from the digits: black for light digits, white for
+    // dark ones, by luminance rather than by the sum of the channels (pure blue
+    // is dark, pure green is light).
+    void outlineColour_data()
+    {
+        QTest::addColumn<TColor>("digits");
+        QTest::addColumn<TColor>("expected");
+        QTest::newRow("black") << clBlack << clWhite;
+        QTest::newRow("white") << clWhite << clBlack;
+        QTest::newRow("blue") << TColor(0xFF0000) << clWhite;
+        QTest::newRow("green") << TColor(0x00FF00) << clBlack;
+        QTest::newRow("red") << TColor(0x0000FF) << clBlack;
+        QTest::newRow("yellow") << TColor(0x00FFFF) << clBlack;
+        QTest::newRow("gray") << clGray << clBlack;
+        QTest::newRow("dark gray") << TColor(0x505050) << clWhite;
+        QTest::newRow("high byte ignored") << TColor(0xFF000000) << clWhite;
+    }
+    void outlineColour()
+    {
+        QFETCH(TColor, digits);
+        QFETCH(TColor, expected);
+        QCOMPARE(OutlineColour(digits), expected);
+    }
+
+    void outlineWidth()
+    {
+        QCOMPARE(OutlineWidth(8), 1);
+        QCOMPARE(OutlineWidth(39.5), 1);
+        QCOMPARE(OutlineWidth(40), 2);
+        QCOMPARE(OutlineWidth(1600), WidestOutline);
     }
 
     void fontSizeKeys_data()

@@ -46,6 +46,36 @@ class ClockWindowTest : public QObject
         return outside;
     }
 
+    static void outlineRows()
+    {
+        QTest::addColumn<bool>("outline");
+        QTest::newRow("plain digits") << false;
+        QTest::newRow("outlined digits") << true;
+    }
+
+    // The rim hugs the strokes, no more than two pixels from them all round; the
+    // label paints the strokes red and the rim black.
+    void verifyOutlinedFace(const QRegion &strokes, const QRegion &rim) const
+    {
+        QRegion reach;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                reach += strokes.translated(dx, dy);
+        QVERIFY(rim.subtracted(reach).isEmpty());
+        QVERIFY(!strokes.intersects(rim));
+        const QImage face = clock->Label1->grab().toImage();
+        const auto all = [&face](const QRegion &region, QRgb colour) {
+            for (const QRect &r : region)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        if (face.pixel(x, y) != colour)
+                            return false;
+            return true;
+        };
+        QVERIFY2(all(strokes, qRgb(255, 0, 0)), qPrintable(clock->Label1->text()));
+        QVERIFY2(all(rim, qRgb(0, 0, 0)), qPrintable(clock->Label1->text()));
+    }
+
 private slots:
     void init()
     {
@@ -255,8 +285,11 @@ private slots:
     // A tick redraws only the characters that changed; what the window shows must
     // still be the whole new caption, as a full repaint draws it: seconds that
     // change one digit or several, and times that change the caption's length.
+    void shownFaceIsTheWholeNewCaption_data() { outlineRows(); }
     void shownFaceIsTheWholeNewCaption()
     {
+        QFETCH(bool, outline);
+        clock->Label1->setOutline(outline);
         clock->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
         QScreen *screen = clock->screen();
@@ -272,9 +305,15 @@ private slots:
     }
 
     // A see-through tick renders only the characters that changed; the shape it
-    // sends must still be the whole new caption's, as one built afresh.
+    // sends must still be the whole new caption's, as one built afresh. Outlined,
+    // the shape is the strokes and a rim of at most two pixels around them, which
+    // the label paints in the outline's colour and the strokes in the digits'.
+    void seeThroughShapeFollowsTheWholeNewCaption_data() { outlineRows(); }
     void seeThroughShapeFollowsTheWholeNewCaption()
     {
+        QFETCH(bool, outline);
+        clock->Label1->setFontColor(0x0000FF); // red digits, with a black outline
+        clock->Label1->setOutline(outline);
         clock->Label1->setTransparent(true);
         clock->ApplyColourKey();
         clock->show();
@@ -284,10 +323,15 @@ private slots:
             fakeNow = QDateTime(fakeNow.date(), time.addMSecs(10));
             fireTimer();
             QCoreApplication::processEvents(); // the shape follows once the tick is done
-            const std::optional<QRegion> afresh = CaptionShape().update(*clock->Label1, 1);
+            CaptionShape fresh;
+            const std::optional<QRegion> afresh = fresh.update(*clock->Label1, 1);
             QVERIFY(afresh);
             // The same pixels; the rectangles may be cut differently.
             QVERIFY2(clock->mask().xored(*afresh).isEmpty(), qPrintable(clock->Label1->text()));
+            const QRegion rim = afresh->subtracted(fresh.strokes());
+            QCOMPARE(rim.isEmpty(), !outline);
+            if (outline)
+                verifyOutlinedFace(fresh.strokes(), rim);
         }
     }
 

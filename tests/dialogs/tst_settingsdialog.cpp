@@ -243,14 +243,21 @@ private slots:
         Form7->ui->MouseThroughBox->setChecked(true);
         Form7->ui->LockPositionBox->setChecked(false);
         Form7->ui->HideOverFullScreenBox->setChecked(true);
+        Form7->ui->OutlineBox->setChecked(true);
+        const QSize plainSize = Form1->size();
         Form7->ui->BitBtn1->click();
         QVERIFY(Form1->look().mouseThrough);
         QVERIFY(!Form1->look().lockPosition);
         QVERIFY(Form1->look().hideOverFullScreen);
+        QVERIFY(Form1->look().outline);
+        QVERIFY(Form1->size().width() > plainSize.width()); // room for the outline, at once
         QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("(missing)")); // the clock's save stores it
         Form1->SaveSettings();
         QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("1"));
         QCOMPARE(w->stored(Key::LockPosition.key()), QStringLiteral("0")); // turned off, not left "1"
+        QCOMPARE(w->stored(Key::Outline.key()), QStringLiteral("1"));
+        openDialog();
+        QVERIFY(Form7->ui->OutlineBox->isChecked());
     }
 
     // The autostart entry is the setting: the box shows it, Storno leaves it, OK

@@ -75,8 +75,8 @@ check "and leaves the other one out" test -z "$(ini_value 'propoustet mys')"
 write_ini Left=30 Top=30
 start_clock
 konec
-check "a save by a user who never set the options writes neither" \
-    sh -c "! grep -q 'propoustet mys\|zamknout polohu' '$INI'"
+check "a save by a user who never set the options writes none of them" \
+    sh -c "! grep -q 'propoustet mys\|zamknout polohu\|skryt nad celou obrazovkou\|obrys cislic' '$INI'"
 
 # The way back to a clock that takes no clicks: "zorbel --settings" opens the
 # settings of the clock this user runs on this file, and starts one with them
