@@ -107,8 +107,8 @@ void SeeThroughFace::update()
     // Elsewhere the window is cut to its strokes, and a smoothed edge would keep a
     // rim of a colour that is neither digit nor desktop.
     const auto kind = Platform::compositorRunning() ? Platform::ShapeKind::InputOnly
-                                                    : Platform::ShapeKind::Outline;
-    const bool cut = kind == Platform::ShapeKind::Outline;
+                                                    : Platform::ShapeKind::Bounding;
+    const bool cut = kind == Platform::ShapeKind::Bounding;
     label->setCutOut(cut);
     fillShownParts(cut ? std::optional(ToQColor(label->outlineColour().value_or(label->fontColor())))
                        : std::nullopt);
@@ -125,8 +125,8 @@ void SeeThroughFace::update()
     if (cut && label->hasOutline())
         label->setStrokePixels(captionShape.strokes());
     // The whole shape in one request, though only a digit or two changed: each
-    // outline request has the X server revalidate the windows and the window
-    // manager copy the outline to its frame, which costs more than the rectangles.
+    // bounding shape has the X server revalidate the windows and the window
+    // manager copy it to its frame, which costs more than the rectangles.
     if (!Platform::setWindowShape(window, kind, *shape)) {
         qWarning("Zorbel: the display cannot shape windows; the clock stays opaque");
         cannotShape = true;
@@ -136,9 +136,9 @@ void SeeThroughFace::update()
     }
     if (shapedAs && shapedAs != kind) {
         // A compositor came or went. The old kind of shape goes only now that the
-        // new one holds, and the outline only once the digits are drawn smooth on
+        // new one holds, and the cut only once the digits are drawn smooth on
         // a clear ground: the whole window must never show its cut-out face.
-        if (shapedAs == Platform::ShapeKind::Outline)
+        if (shapedAs == Platform::ShapeKind::Bounding)
             label->repaint();
         Platform::setWindowShape(window, *shapedAs, std::nullopt);
         if (shapedAs == Platform::ShapeKind::InputOnly)
@@ -171,10 +171,10 @@ void SeeThroughFace::clear()
     captionShape.reset();
 }
 
-// What a grown outline adds to the window is shown at once, before the label's
+// What a grown cut adds to the window is shown at once, before the label's
 // pixels get there; the X server fills it meanwhile. A cut-out face is one
-// colour all over, or, outlined, mostly the outline's: with that colour nothing
-// else shows, or only for that moment.
+// colour all over, or, with outlined digits, mostly the outline's: with that
+// colour nothing else shows, or only for that moment.
 void SeeThroughFace::fillShownParts(const std::optional<QColor> &fill)
 {
     if (fill == windowFill)

@@ -39,11 +39,11 @@ void keepOnTop(QWidget *window);
 // CompositorWatch (compositorwatch.h) tells when it changes.
 bool compositorRunning();
 
-// What a window's shape decides. Outline: only the pixels inside it are the
+// What a window's shape decides. Bounding: only the pixels inside it are the
 // window's, shown and taking the mouse; the rest belongs to whatever lies
 // beneath. InputOnly: the window shows all its pixels, for a compositor to blend
 // the see-through ones, and only those inside the shape take the mouse.
-enum class ShapeKind { Outline, InputOnly };
+enum class ShapeKind { Bounding, InputOnly };
 
 // Sets the window's shape of that kind in device pixels (the screen's own,
 // whatever the scale); an empty optional sets none: the whole window. False

@@ -25,12 +25,12 @@ void setShape(xcb_connection_t *c, xcb_window_t w, xcb_shape_kind_t kind, const 
 {
     QList<xcb_rectangle_t> rects;
     rects.reserve(region.rectCount() + 1);
-    // Whether an outlined window inside the window manager's outlined frame is
+    // Whether a shaped window inside the window manager's shaped frame is
     // wholly in view, the X server finds out by testing each of the window's
     // rectangles against all of the frame's, unless it meets one that is not in
-    // view: so the outline starts with a pixel just above the window, which
-    // shows nothing and settles it at once. Each outline change costs the server
-    // a fifth to a third less.
+    // view: so the shape starts with a pixel just above the window, which
+    // shows nothing and settles it at once. Each change of the bounding shape
+    // costs the server a fifth to a third less.
     if (kind == XCB_SHAPE_SK_BOUNDING)
         rects.append({0, -1, 1, 1});
     for (const QRect &r : region)
@@ -55,8 +55,8 @@ bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion
         return false;
     const auto w = xcb_window_t(window->winId());
     // An input shape costs the X server next to nothing: it neither redraws nor
-    // revalidates the windows, and the window manager's frame keeps its outline.
-    const auto shapeKind = kind == ShapeKind::Outline ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
+    // revalidates the windows, and the window manager's frame keeps its shape.
+    const auto shapeKind = kind == ShapeKind::Bounding ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
     if (!devicePixels)
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, shapeKind, w, 0, 0, XCB_NONE);
     else

@@ -90,7 +90,7 @@ check_clicks() { # check_clicks WHAT (after check_pixels)
         test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
 }
 
-# What a grown outline adds to the window shows before the clock can draw it, so
+# What a grown cut adds to the window shows before the clock can draw it, so
 # the X server fills it meanwhile: with the digits' colour, nothing else ever
 # shows there. The clock is held still while the whole window is shown at once.
 check_fill() { # check_fill WHAT (after check_pixels)
@@ -107,9 +107,9 @@ d.sync()
 EOF
     wait_until "$WAIT_SECONDS" all_drawn_in "$digits" || true
     kill -CONT "$CLOCK_PID"
-    check "$1: what a grown outline shows before the clock draws it is the digits' colour" \
+    check "$1: what a grown cut shows before the clock draws it is the digits' colour" \
         test "$drawn" = "$((W * H)) $digits"
-    await "the next tick putting the outline back" desktop_shows_through
+    await "the next tick putting the cut back" desktop_shows_through
 }
 all_drawn_in() { # all_drawn_in COLOUR: the clock's rectangle (X, Y, W, H) is in one colour
     drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
