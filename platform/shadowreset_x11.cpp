@@ -17,6 +17,9 @@ using namespace Platform::X11;
 // changes. A see-through clock started under it would sit on a dark box. So a
 // window mapped while a compositor runs changes its size by a step and back,
 // once: the window manager handles the request after it has mapped the frame.
+// The way back is asked for only once the step has been taken: a busy window
+// manager that finds both requests waiting merges them into the last, which
+// changes nothing, and the shadow would stay.
 class ShadowReset : public QAbstractNativeEventFilter
 {
 public:
@@ -29,30 +32,50 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (xcbEventCode(type, message) != XCB_MAP_NOTIFY)
-            return false;
-        const xcb_window_t w = static_cast<const xcb_map_notify_event_t *>(message)->window;
-        if (std::erase(waiting, w) == 0)
-            return false;
-        if (Platform::compositorRunning())
-            nudgeSize(w);
-        return false; // Qt follows the map for itself
+        const uint8_t code = xcbEventCode(type, message);
+        if (code == XCB_MAP_NOTIFY) {
+            const xcb_window_t w = static_cast<const xcb_map_notify_event_t *>(message)->window;
+            if (std::erase(waiting, w) > 0 && Platform::compositorRunning())
+                stepWider(w);
+        } else if (code == XCB_CONFIGURE_NOTIFY) {
+            const auto *configured = static_cast<const xcb_configure_notify_event_t *>(message);
+            const auto stepped = std::find_if(widened.begin(), widened.end(),
+                                              [&](const Widened &x) { return x.window == configured->window; });
+            // Once the step is taken, back; a size from anyone else overtakes it.
+            if (stepped != widened.end() && configured->width != stepped->size[0]) {
+                if (configured->width == stepped->widerWidth)
+                    resize(stepped->window, stepped->size);
+                widened.erase(stepped);
+            }
+        }
+        return false; // Qt follows the map and the size for itself
     }
 
 private:
     explicit ShadowReset(xcb_connection_t *c) : c(c) { qApp->installNativeEventFilter(this); }
 
-    void nudgeSize(xcb_window_t w)
+    // A window asked to be one step wider than the size it goes back to.
+    struct Widened
+    {
+        xcb_window_t window;
+        uint32_t size[2];
+        uint32_t widerWidth;
+    };
+
+    void stepWider(xcb_window_t w)
     {
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
         if (!geometry)
             return;
-        const uint32_t mask = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
         const uint32_t wider[] = {geometry->width + widthIncrement(w), geometry->height};
-        const uint32_t same[] = {geometry->width, geometry->height};
+        widened.push_back({w, {geometry->width, geometry->height}, wider[0]});
         free(geometry);
-        xcb_configure_window(c, w, mask, wider);
-        xcb_configure_window(c, w, mask, same);
+        resize(w, wider);
+    }
+
+    void resize(xcb_window_t w, const uint32_t size[2])
+    {
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
         xcb_flush(c);
     }
 
@@ -76,6 +99,7 @@ private:
 
     xcb_connection_t *c;
     std::vector<xcb_window_t> waiting;
+    std::vector<Widened> widened;
 };
 
 } // namespace
