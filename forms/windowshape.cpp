@@ -44,56 +44,6 @@ int threshold(const TimeLabel &label)
     return label.isCutOut() ? 128 : 1;
 }
 
-} // namespace
-
-std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
-{
-    const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
-    const int outline = label.outlinePixels(ratio);
-    const Source now {label.text(), {label.font(), label.isCutOut(), device, ratio, label.captionAdvance(), outline}};
-    if (built == now)
-        return std::nullopt;
-
-    const QRect all(QPoint(), device);
-    const auto changed = built && built->look == now.look ? DifferingCharacters(built->text, now.text)
-                                                          : std::nullopt;
-    built = now;
-    outlined = outline > 0;
-    // The strokes and the shape within `area`. An outline reaches its width beyond
-    // the strokes, so the strokes are drawn that much wider than the area.
-    const auto pixelsIn = [&](const QRect &area, QRegion &strokesThere, QRegion &shapeThere) {
-        const QRect drawn = area.adjusted(-outline, 0, outline, 0).intersected(all);
-        const QImage coverage = renderCaption(label, drawn, ratio);
-        strokesThere = CoveredPixels(coverage, drawn.topLeft(), threshold(label));
-        if (!outlined) {
-            shapeThere = strokesThere;
-            return;
-        }
-        shapeThere = CoveredPixels(coverage, drawn.topLeft(), threshold(label), outline);
-        if (drawn != area) {
-            strokesThere = strokesThere.intersected(area);
-            shapeThere = shapeThere.intersected(area);
-        }
-    };
-    QRegion strokesNow, shapeNow;
-    if (!changed) {
-        pixelsIn(all, strokesNow, shape);
-        strokePixels = outlined ? strokesNow : QRegion();
-        return shape;
-    }
-
-    // The same look, width and number of characters, so the same places: only
-    // the characters that differ need drawing. A clock's caption changes at its end.
-    const QRect span = spanOf(label, changed->first, changed->second, ratio, device.height()).intersected(all);
-    pixelsIn(span, strokesNow, shapeNow);
-    shape = shape.subtracted(span).united(shapeNow);
-    if (outlined)
-        strokePixels = strokePixels.subtracted(span).united(strokesNow);
-    return shape;
-}
-
-namespace {
-
 // A row's runs of covered pixels, each [start, end).
 using Runs = std::vector<std::pair<int, int>>;
 
@@ -140,30 +90,90 @@ std::vector<Runs> grown(const std::vector<Runs> &rows, int grow, int width)
     return out;
 }
 
+// Every row's runs of pixels covered at least `threshold`.
+std::vector<Runs> runsOf(const QImage &coverage, int threshold)
+{
+    std::vector<Runs> rows(coverage.height());
+    for (int y = 0; y < coverage.height(); ++y)
+        runsOf(coverage.constScanLine(y), coverage.width(), threshold, rows[y]);
+    return rows;
+}
+
+// One rectangle per run, moved by `offset`: rows in order and runs left to
+// right is the banded form QRegion takes without sorting.
+void appendRects(QList<QRect> &rects, int y, const Runs &runs, QPoint offset)
+{
+    for (const auto &[start, end] : runs)
+        rects.append(QRect(start + offset.x(), y + offset.y(), end - start, 1));
+}
+
+QRegion regionOf(const std::vector<Runs> &rows, QPoint offset)
+{
+    QList<QRect> rects;
+    for (int y = 0; y < int(rows.size()); ++y)
+        appendRects(rects, y, rows[y], offset);
+    QRegion region;
+    region.setRects(rects.constData(), int(rects.size()));
+    return region;
+}
+
 } // namespace
 
-QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold, int grow)
+std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
 {
-    // One rectangle per run: rows in order and runs left to right is the banded
-    // form QRegion takes without sorting.
-    QList<QRect> rects;
-    const auto add = [&](int y, const Runs &runs) {
-        for (const auto &[start, end] : runs)
-            rects.append(QRect(start + offset.x(), y + offset.y(), end - start, 1));
-    };
-    if (grow == 0) {
-        Runs runs;
-        for (int y = 0; y < coverage.height(); ++y) {
-            runsOf(coverage.constScanLine(y), coverage.width(), threshold, runs);
-            add(y, runs);
+    const QSize device(int(std::lround(label.width() * ratio)), int(std::lround(label.height() * ratio)));
+    const int outline = label.outlinePixels(ratio);
+    const Source now {label.text(), {label.font(), label.isCutOut(), device, ratio, label.captionAdvance(), outline}};
+    if (built == now)
+        return std::nullopt;
+
+    const QRect all(QPoint(), device);
+    const auto changed = built && built->look == now.look ? DifferingCharacters(built->text, now.text)
+                                                          : std::nullopt;
+    built = now;
+    outlined = outline > 0;
+    // The strokes and the shape within `area`. An outline reaches its width beyond
+    // the strokes, so the strokes are drawn that much wider than the area.
+    const auto pixelsIn = [&](const QRect &area, QRegion &strokesThere, QRegion &shapeThere) {
+        const QRect drawn = area.adjusted(-outline, 0, outline, 0).intersected(all);
+        const QImage coverage = renderCaption(label, drawn, ratio);
+        if (!outlined) {
+            strokesThere = shapeThere = CoveredPixels(coverage, drawn.topLeft(), threshold(label));
+            return;
         }
-    } else {
-        std::vector<Runs> rows(coverage.height());
-        for (int y = 0; y < coverage.height(); ++y)
-            runsOf(coverage.constScanLine(y), coverage.width(), threshold, rows[y]);
-        rows = grown(rows, grow, coverage.width());
-        for (int y = 0; y < int(rows.size()); ++y)
-            add(y, rows[y]);
+        const std::vector<Runs> strokeRuns = runsOf(coverage, threshold(label));
+        strokesThere = regionOf(strokeRuns, drawn.topLeft());
+        shapeThere = regionOf(grown(strokeRuns, outline, coverage.width()), drawn.topLeft());
+        if (drawn != area) {
+            strokesThere = strokesThere.intersected(area);
+            shapeThere = shapeThere.intersected(area);
+        }
+    };
+    QRegion strokesNow, shapeNow;
+    if (!changed) {
+        pixelsIn(all, strokesNow, shape);
+        strokePixels = outlined ? strokesNow : QRegion();
+        return shape;
+    }
+
+    // The same look, width and number of characters, so the same places: only
+    // the characters that differ need drawing. A clock's caption changes at its end.
+    const QRect span = spanOf(label, changed->first, changed->second, ratio, device.height()).intersected(all);
+    pixelsIn(span, strokesNow, shapeNow);
+    shape = shape.subtracted(span).united(shapeNow);
+    if (outlined)
+        strokePixels = strokePixels.subtracted(span).united(strokesNow);
+    return shape;
+}
+
+QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)
+{
+    // Row by row into one list: no list of runs for every row.
+    QList<QRect> rects;
+    Runs runs;
+    for (int y = 0; y < coverage.height(); ++y) {
+        runsOf(coverage.constScanLine(y), coverage.width(), threshold, runs);
+        appendRects(rects, y, runs, offset);
     }
     QRegion region;
     region.setRects(rects.constData(), int(rects.size()));

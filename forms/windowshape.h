@@ -51,6 +51,5 @@ private:
 };
 
 // The pixels of an 8-bit coverage picture covered at least `threshold` (of 255),
-// moved by `offset`; with `grow`, and every pixel within `grow` pixels of them
-// (a round pen's reach on the pixel grid).
-QRegion CoveredPixels(const QImage &coverage, QPoint offset = {}, int threshold = 1, int grow = 0);
+// moved by `offset`.
+QRegion CoveredPixels(const QImage &coverage, QPoint offset = {}, int threshold = 1);
