@@ -9,12 +9,15 @@
 namespace {
 
 // The desktop itself fills its monitor, behind every window, and is never full
-// screen in the sense that matters here.
+// screen in the sense that matters here: the shell's desktop, or the system's
+// own desktop window, which is the foreground window when no program's is
+// (under Wine whenever the focus is on a window that is not Windows').
 bool isDesktop(HWND window)
 {
     wchar_t name[16] = {};
     GetClassNameW(window, name, int(std::size(name)));
-    return window == GetShellWindow() || wcscmp(name, L"Progman") == 0 || wcscmp(name, L"WorkerW") == 0;
+    return window == GetDesktopWindow() || window == GetShellWindow() || wcscmp(name, L"Progman") == 0
+           || wcscmp(name, L"WorkerW") == 0;
 }
 
 bool ownWindow(HWND window)

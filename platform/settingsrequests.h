@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 // "zorbel --settings" reaches the clock this user already runs on the same
 // settings file and has it open its settings dialog: the way back to a clock
-// that lets the mouse through and so takes no right-click. On Unix the clock
-// listens on a Unix socket named for the user and the file, in the user's
-// runtime folder where there is one (only the user may enter it), else in the
-// temporary folder; the socket is the user's alone, and only the user's own
-// requests count. The Windows
-// copy has no such channel yet: there the command starts a clock of its own with
-// the dialog open.
+// that lets the mouse through and so takes no right-click. The channel is named
+// for the user and the file, is the user's alone, and only the user's own
+// requests count. On Unix it is a Unix socket in the user's runtime folder
+// where there is one (only the user may enter it), else in the temporary
+// folder; on Windows a local named pipe that only the user may open. A clock
+// that finds another already listening on its file runs without a channel.
 class SettingsRequests : public QObject
 {
     Q_OBJECT
@@ -28,6 +28,6 @@ signals:
     void settingsRequested();
 
 private:
-    QByteArray path; // the socket's
-    int listener = -1;
+    struct Listener; // each system's own
+    std::unique_ptr<Listener> listener; // none when another clock listens, or on failure
 };

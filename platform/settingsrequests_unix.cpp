@@ -44,18 +44,38 @@ bool toAddress(const QByteArray &path, sockaddr_un &address)
     return true;
 }
 
-bool askAt(const QByteArray &path)
+// Connects to the socket at `path`; -1 when nobody listens there.
+int connectTo(const QByteArray &path)
 {
     sockaddr_un address;
     if (!toAddress(path, address))
-        return false;
+        return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool askAt(const QByteArray &path)
+{
+    const int fd = connectTo(path);
     if (fd < 0)
         return false;
-    const bool asked = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-                       && write(fd, request.constData(), size_t(request.size())) == request.size();
+    const bool asked = write(fd, request.constData(), size_t(request.size())) == request.size();
     close(fd);
     return asked;
+}
+
+// Whether a clock listens at `path`. It is asked nothing: a connection closed
+// without a line is no request, so its dialog stays shut.
+bool someoneListens(const QByteArray &path)
+{
+    const int fd = connectTo(path);
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0;
 }
 
 // Only this user's own socket is ever removed: one left by a clock that was
@@ -82,26 +102,32 @@ bool readRequest(int client)
 
 } // namespace
 
+struct SettingsRequests::Listener
+{
+    QByteArray path;
+    int fd = -1;
+};
+
 SettingsRequests::SettingsRequests(const QString &settingsFile, QObject *parent) : QObject(parent)
 {
-    path = socketPath(settingsFile);
+    const QByteArray path = socketPath(settingsFile);
     sockaddr_un address;
-    if (!toAddress(path, address) || askAt(path)) // another clock of this user's listens
+    if (!toAddress(path, address) || someoneListens(path)) // another clock of this user's
         return;
     removeStaleSocket(path);
-    listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const mode_t previous = umask(077); // the socket is this user's alone
-    const bool bound = listener >= 0 && bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     umask(previous);
-    if (!bound || listen(listener, 4) != 0) {
-        if (listener >= 0)
-            close(listener);
-        listener = -1;
+    if (!bound || listen(fd, 4) != 0) {
+        if (fd >= 0)
+            close(fd);
         return;
     }
-    auto *notifier = new QSocketNotifier(listener, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
-        const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    listener.reset(new Listener {path, fd});
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd] {
+        const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             return;
         const bool asked = readRequest(client);
@@ -111,12 +137,13 @@ SettingsRequests::SettingsRequests(const QString &settingsFile, QObject *parent)
     });
 }
 
+// Only a clock that listens removes the socket: the name is another's otherwise.
 SettingsRequests::~SettingsRequests()
 {
-    if (listener < 0)
+    if (!listener)
         return;
-    close(listener);
-    unlink(path.constData());
+    close(listener->fd);
+    unlink(listener->path.constData());
 }
 
 bool SettingsRequests::AskRunningClock(const QString &settingsFile)

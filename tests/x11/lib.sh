@@ -145,20 +145,6 @@ await_message_box() {
 }
 boxes_shown() { BOXES=$(message_boxes); [ -n "$BOXES" ]; }
 
-# A screen point well inside a stroke of the digits: the middle of the first
-# run of eight pixels of the digits' colour ("R,G,B") in a row, in SHOT. It is
-# looked for in the first quarter of the clock (geometry in X, Y, W, H), the
-# hour's first digit: a seconds digit may change shape at the next tick, before
-# the mouse gets there.
-digit_point() { # digit_point SHOT COLOUR
-    convert "$1" -crop "$((W / 4))x${H}+$X+$Y" +repage -depth 8 txt:- |
-        awk -F'[,: ]+' -v want="($2)" '
-            !index($0, want) { run = 0; next }
-            { if ($2 != row || $1 != last + 1) { run = 0; row = $2 } last = $1; run++ }
-            run == 8 { print $1 - 4, $2; exit }' |
-        { read -r dx dy && echo "$((X + dx)) $((Y + dy))"; }
-}
-
 # Whether a compositing manager runs: it owns the screen's _NET_WM_CM_S0.
 compositing() {
     /usr/bin/python3 -c 'from Xlib import display
