@@ -53,8 +53,10 @@ class ClockWindowTest : public QObject
         QTest::newRow("outlined digits") << true;
     }
 
-    // The rim hugs the strokes, no more than two pixels from them all round; the
-    // label paints the strokes red and the rim black.
+    // The rim hugs the strokes, no more than two pixels from them all round; a
+    // cut-out label paints the strokes red and the rim black. (Where a
+    // compositor blends the window, as on Windows, the label is not cut out and
+    // its edges are smooth.)
     void verifyOutlinedFace(const QRegion &strokes, const QRegion &rim) const
     {
         QRegion reach;
@@ -63,6 +65,8 @@ class ClockWindowTest : public QObject
                 reach += strokes.translated(dx, dy);
         QVERIFY(rim.subtracted(reach).isEmpty());
         QVERIFY(!strokes.intersects(rim));
+        if (!clock->Label1->isCutOut())
+            return;
         const QImage face = clock->Label1->grab().toImage();
         const auto all = [&face](const QRegion &region, QRgb colour) {
             for (const QRect &r : region)
