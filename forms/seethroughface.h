@@ -34,6 +34,7 @@ public:
     // Lets clicks and the wheel through to whatever lies beneath, on the digits
     // too, or takes them again.
     void setMouseThrough(bool on);
+    bool isMouseThrough() const { return mouseThrough; }
 
     // The label changed (its caption, font, size, colours or see-through): the
     // face follows once, when the handler that changed it is done and the window

@@ -144,11 +144,9 @@ private:
     ClockSource now;
     qint64 shownSecond = 0;
     SeeThroughFace *face;
-    bool mouseThrough = false;  // clicks and the wheel go to the window beneath
     bool positionLocked = false; // a drag moves nothing
     QSystemTrayIcon *trayIcon = nullptr; // while the mouse goes through
-    bool hideOverFullScreen = false;
     bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
-    Platform::FullScreenWatch *fullScreenWatch = nullptr; // made when the option is first on
+    Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
 };

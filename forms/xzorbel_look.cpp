@@ -12,7 +12,7 @@
 ClockLook TForm1::look() const
 {
     return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
-            mouseThrough, positionLocked, hideOverFullScreen, Label1->hasOutline()};
+            face->isMouseThrough(), positionLocked, fullScreenWatch != nullptr, Label1->hasOutline()};
 }
 
 // Only the face, the style, the size and the colours change; the clock's own
@@ -40,7 +40,6 @@ void TForm1::setLook(const ClockLook &look)
 // has one; "zorbel --settings" is the way back everywhere.
 void TForm1::setMouseThrough(bool on)
 {
-    mouseThrough = on;
     face->setMouseThrough(on);
     if (on && !trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
         trayIcon = new QSystemTrayIcon(ClockIcon(), this);
@@ -55,7 +54,6 @@ void TForm1::setMouseThrough(bool on)
 // the clock hears of no other window at all.
 void TForm1::setHideOverFullScreen(bool on)
 {
-    hideOverFullScreen = on;
     if (on && !fullScreenWatch) {
         fullScreenWatch = new Platform::FullScreenWatch(this);
         connect(fullScreenWatch, &Platform::FullScreenWatch::changed, this, &TForm1::followFullScreen);
@@ -70,8 +68,7 @@ void TForm1::setHideOverFullScreen(bool on)
 // loses the focus. Shown again, the clock does not take the focus.
 void TForm1::followFullScreen()
 {
-    const bool covered = hideOverFullScreen && fullScreenWatch
-                         && fullScreenWatch->fullScreenArea().contains(geometry().center());
+    const bool covered = fullScreenWatch && fullScreenWatch->fullScreenArea().contains(geometry().center());
     if (covered == hiddenForFullScreen)
         return;
     hiddenForFullScreen = covered;

@@ -4,6 +4,7 @@
 #include "clockkeys.h"
 #include "clockrules.h"
 #include "inifile.h"
+#include "seethroughface.h"
 #include "settingsfile.h"
 
 
@@ -91,9 +92,9 @@ void TForm1::SaveSettings()
     Key::StrikeOut.write(save, section, {font.strikeOut()});
 
     const IniSnapshot stored = IniFile->Snapshot();
-    Key::WriteOption(save, stored, section, Key::MouseThrough, mouseThrough);
+    Key::WriteOption(save, stored, section, Key::MouseThrough, face->isMouseThrough());
     Key::WriteOption(save, stored, section, Key::LockPosition, positionLocked);
-    Key::WriteOption(save, stored, section, Key::HideOverFullScreen, hideOverFullScreen);
+    Key::WriteOption(save, stored, section, Key::HideOverFullScreen, fullScreenWatch != nullptr);
     Key::WriteOption(save, stored, section, Key::Outline, Label1->hasOutline());
     IniFile->Write(save);
     emit Saved();
