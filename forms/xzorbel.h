@@ -36,7 +36,7 @@ public:
 
     // Loads the settings at once, so the window is in its stored form before it is
     // first shown. `now` and `settings` are seams for tests.
-    explicit TForm1(SettingsLocation settings, ClockSource now = &QDateTime::currentDateTime);
+    explicit TForm1(SettingsLocation settings, ClockSource now = [] { return QDateTime::currentDateTime(); });
     ~TForm1() override;
 
     TimeLabel *Label1;

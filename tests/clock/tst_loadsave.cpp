@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class LoadSaveTest : public QObject
 {
     Q_OBJECT
@@ -130,7 +132,7 @@ private slots:
         QCOMPARE(got.join(QLatin1Char(' ')), expected);
         // The save writes back the size the clock opened with.
         clock->SaveSettings();
-        QCOMPARE(stored(u"velikost"_qs), got.last());
+        QCOMPARE(stored(u"velikost"_s), got.last());
     }
 
     void position_data()
