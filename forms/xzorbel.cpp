@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QMenu>
 #include <QTimer>
 
@@ -111,7 +110,7 @@ QString TForm1::Caption(const QDateTime &t) const
 {
     QString caption = ComposeTimeText(t.time().hour(), t.time().minute(), t.time().second());
     if (ShowDate)
-        caption += QStringLiteral(" , ") + QLocale::system().toString(t.date(), QLocale::ShortFormat);
+        caption += QStringLiteral(" , ") + shortDate.format(t.date());
     return caption;
 }
 

@@ -4,6 +4,7 @@
 #include "colors.h"
 #include "inifile.h"
 #include "settingsfile.h"
+#include "shortdate.h"
 #include "timelabel.h"
 
 #include <QDateTime>
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<TForm7> ownSettingsDialog;
     std::unique_ptr<TForm3> ownAboutBox;
     ClockSource now;
+    Platform::ShortDateFormat shortDate; // the date as the user's locale writes it
     qint64 shownSecond = 0;
     SeeThroughFace *face;
     bool positionLocked = false; // a drag moves nothing

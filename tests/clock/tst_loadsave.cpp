@@ -165,6 +165,7 @@ private slots:
 
     void eachTickRereadsTheDisplayKeys()
     {
+        qputenv("LC_ALL", "C"); // the date as the C library writes it there
         auto clock = newClock();
         TIniFile other(ini); // as the settings dialog writes them
         other.WriteBool(section, QStringLiteral("Nula"), true);
@@ -173,8 +174,7 @@ private slots:
         QCOMPARE(clock->Label1->text(), QStringLiteral("09:05"));
         other.WriteBool(section, QStringLiteral("datum"), true);
         clock->Timer1Timer();
-        QCOMPARE(clock->Label1->text(),
-                 QStringLiteral("09:05 , ") + QLocale::system().toString(fakeNow.date(), QLocale::ShortFormat));
+        QCOMPARE(clock->Label1->text(), QStringLiteral("09:05 , 12/15/26"));
         QCOMPARE(clock->size(), clock->Label1->size());
     }
 
