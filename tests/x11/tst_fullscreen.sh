@@ -69,7 +69,7 @@ check "and does not even wake up" test "$(wakeups)" = "$woken"
 # Windows it followed may be gone before it stops following them.
 check "and no X error came its way" sh -c "! grep -q 'XCB error' '$work/watch-stderr'"
 
-# The clock with "Skrýt nad aplikací na celou obrazovku": hidden while the
+# The clock with "Skrývat nad aplikací na celou obrazovku": hidden while the
 # active window is full-screen on its monitor, back (without taking the focus)
 # when that window leaves full screen or closes; a full-screen window on the
 # other monitor leaves it shown.
