@@ -20,7 +20,9 @@
 // however it was reached: a chain of links is as trusted as its least trusted
 // link. Writers of one file exclude each other with the kernel's lock on the
 // file itself, which dies with its holder, and each write leaves the old file
-// or the new one, never a mix, whoever the writer is.
+// or the new one, never a mix, whoever the writer is; the file keeps its owner,
+// group and mode (a writer who may not give a new file those changes the old
+// one in place).
 
 inline constexpr qint64 maxIniFileSize = 1024 * 1024;
 

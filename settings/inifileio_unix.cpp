@@ -345,12 +345,22 @@ void removeDeadTemporaries(int folder, const QByteArray &name)
 enum class Outcome { Done, NotAllowed, Failed, Raced };
 
 // The new contents in a temporary file beside the old, made durable before it
-// takes the old one's name in one step.
-Temporary writeTemporary(int folder, const QByteArray &name, mode_t mode, const QByteArray &bytes, Outcome &failure)
+// takes the old one's name in one step. With a file to stand for, the new one
+// first takes that file's owner, group and mode, or is not made (NotAllowed).
+Temporary writeTemporary(int folder, const QByteArray &name, mode_t mode, const QByteArray &bytes,
+                         const struct stat *standsFor, Outcome &failure)
 {
     Temporary temporary = createTemporary(folder, name, mode);
     if (!temporary.fd.valid()) {
         failure = (errno == EACCES || errno == EPERM || errno == EROFS) ? Outcome::NotAllowed : Outcome::Failed;
+        return {};
+    }
+    // Changing the owner or group may clear mode bits: the mode comes after.
+    if (standsFor
+        && (::fchown(temporary.fd.get(), standsFor->st_uid, standsFor->st_gid) != 0
+            || ::fchmod(temporary.fd.get(), standsFor->st_mode & 0777) != 0)) {
+        ::unlinkat(folder, temporary.name.constData(), 0);
+        failure = Outcome::NotAllowed;
         return {};
     }
     if (!writeAll(temporary.fd.get(), bytes.constData(), bytes.size(), 0) || ::fsync(temporary.fd.get()) != 0) {
@@ -361,8 +371,12 @@ Temporary writeTemporary(int folder, const QByteArray &name, mode_t mode, const 
     return temporary;
 }
 
-// Replaces the file by a new one with the same group and mode (where this user
-// may set them), so a file shared through its group stays shared.
+// Replaces the file by a new one with the same owner, group and mode. A save
+// never gives the file away: its owner's clock must still find it theirs to
+// write, and its group theirs to share. Only root may give a file to another
+// user, and only a member of a group to that group; whoever cannot gets
+// NotAllowed and changes the file in place instead, which it may, since it has
+// the file open for writing.
 Outcome replaceFile(const Opened &file, const QByteArray &bytes)
 {
     Fd folder(::openat(file.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -377,14 +391,9 @@ Outcome replaceFile(const Opened &file, const QByteArray &bytes)
     const QByteArray &name = file.name;
     removeDeadTemporaries(folder.get(), name);
     Outcome failure = Outcome::Failed;
-    const mode_t mode = file.st.st_mode & 0777;
-    Temporary temporary = writeTemporary(folder.get(), name, mode, bytes, failure);
+    Temporary temporary = writeTemporary(folder.get(), name, file.st.st_mode & 0777, bytes, &file.st, failure);
     if (!temporary.fd.valid())
         return failure;
-    // Where this user is no member of the file's group, the new file keeps the
-    // one it was given. Changing the group may clear mode bits: the mode comes after.
-    [[maybe_unused]] const int keptGroup = ::fchown(temporary.fd.get(), uid_t(-1), file.st.st_gid);
-    ::fchmod(temporary.fd.get(), mode);
     if (::renameat(folder.get(), temporary.name.constData(), folder.get(), name.constData()) != 0) {
         const int error = errno;
         ::unlinkat(folder.get(), temporary.name.constData(), 0);
@@ -435,8 +444,8 @@ Outcome createFile(const Opened &file, const QByteArray &bytes, IniFileOwner own
         return Outcome::Failed;
     const QByteArray &name = file.name;
     Outcome failure = Outcome::Failed;
-    Temporary temporary =
-        writeTemporary(folder.get(), name, owner == IniFileOwner::ThisUser ? 0600 : 0666, bytes, failure);
+    Temporary temporary = writeTemporary(folder.get(), name, owner == IniFileOwner::ThisUser ? 0600 : 0666, bytes,
+                                         nullptr, failure);
     if (!temporary.fd.valid())
         return Outcome::Failed;
     const int linked = ::linkat(folder.get(), temporary.name.constData(), folder.get(), name.constData(), 0);

@@ -307,38 +307,54 @@ private slots:
         QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("read"));
     }
 
-    // The file beside a shared copy stays shared: a save by one user keeps it
-    // writable for the others, whether the folder lets them replace it or only
-    // the file lets them change it.
-    void sharedFileStaysShared_data()
+    // The file beside a shared copy stays shared, and stays its owner's: a save
+    // by another user, or by root, keeps its owner, group and mode, whether the
+    // folder lets the writer replace it or only the file lets them change it. The
+    // owner's own clock keeps using it.
+    void savedFileKeepsOwnerGroupAndMode_data()
     {
         QTest::addColumn<QString>("folderKind");
-        QTest::newRow("A's 0666 file in a sticky folder") << u"sticky"_s;
-        QTest::newRow("A's 0664 file in a group folder without setgid") << u"group"_s;
+        QTest::addColumn<QString>("writer"); // empty: root
+        QTest::addColumn<gid_t>("fileGroup");
+        QTest::addColumn<mode_t>("fileMode");
+        QTest::newRow("B saves A's 0666 file in a sticky folder")
+            << u"sticky"_s << asB << gid_t(userA) << mode_t(0666);
+        QTest::newRow("B saves A's 0664 file in a group folder without setgid")
+            << u"group"_s << asB << shared << mode_t(0664);
+        QTest::newRow("root saves A's 0664 file in a group folder")
+            << u"group"_s << QString() << shared << mode_t(0664);
+        QTest::newRow("root saves A's 0640 file in A's own folder")
+            << u"own"_s << QString() << gid_t(userA) << mode_t(0640);
     }
 
-    void sharedFileStaysShared()
+    void savedFileKeepsOwnerGroupAndMode()
     {
         QFETCH(QString, folderKind);
-        QString path;
-        if (folderKind == u"sticky") {
-            path = sticky + u"/zorbel.INI"_s;
-            QVERIFY(makeFile(path, sharedBytes, userA, userA, 0666));
-        } else {
+        QFETCH(QString, writer);
+        QFETCH(gid_t, fileGroup);
+        QFETCH(mode_t, fileMode);
+        QString folder = sticky;
+        if (folderKind == u"group") {
             QVERIFY(own(group, 0, shared, 0775));
-            path = group + u"/zorbel.INI"_s;
-            QVERIFY(makeFile(path, sharedBytes, userA, shared, 0664));
+            folder = group;
+        } else if (folderKind == u"own") {
+            folder = scratch.filePath(u"homeA"_s);
+            QVERIFY(makeFolder(folder, userA, userA, 0755));
         }
-        const Answer may = runAs(asB, {u"may-write"_s, path});
+        const QString path = folder + u"/zorbel.INI"_s;
+        QVERIFY(makeFile(path, sharedBytes, userA, fileGroup, fileMode));
+        const Answer may = runAs(writer, {u"may-write"_s, path});
         if (may.result.exitCode == 3)
             QSKIP("cannot play another user here");
         QCOMPARE(may.result.output, u"yes"_s);
-        QCOMPARE(runAs(asB, {u"write"_s, path, u"B"_s, u"Left"_s, u"20"_s}).result.output, u"written"_s);
+        QCOMPARE(runAs(writer, {u"write"_s, path, u"B"_s, u"Left"_s, u"20"_s}).result.output, u"written"_s);
 
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
-        QCOMPARE(st.st_gid, folderKind == u"sticky" ? gid_t(userA) : shared);
-        QCOMPARE(st.st_mode & 07777, folderKind == u"sticky" ? mode_t(0666) : mode_t(0664));
+        QCOMPARE(st.st_uid, userA);
+        QCOMPARE(st.st_gid, fileGroup);
+        QCOMPARE(st.st_mode & 07777, fileMode);
+        QCOMPARE(runAs(asA, {u"may-write"_s, path}).result.output, u"yes"_s);
         QCOMPARE(runAs(asA, {u"write"_s, path, u"A"_s, u"Left"_s, u"30"_s}).result.output, u"written"_s);
         QCOMPARE(fileBytes(path), QByteArray("[s]\r\nk=shared\r\n[A]\r\nLeft=30\r\n[B]\r\nLeft=20\r\n"));
         // C, in no group of the file's, may not.
