@@ -16,9 +16,13 @@
 // and a symbolic link is followed only when it belongs to this user or to the
 // owner of the folder it lies in: in a folder other users may write, a link
 // they placed would make this user read or write a file of the attacker's
-// choosing. Writers of one file exclude each other with the kernel's lock on
-// the file itself, which dies with its holder, and each write leaves the old
-// file or the new one, never a mix, whoever the writer is.
+// choosing. That holds for every link on the way, the file's or a folder's,
+// however it was reached: a chain of links is as trusted as its least trusted
+// link. Writers of one file exclude each other with the kernel's lock on the
+// file itself, which dies with its holder, and each write leaves the old file
+// or the new one, never a mix, whoever the writer is; the file keeps its owner,
+// group and mode (a writer who may not give a new file those changes the old
+// one in place).
 
 inline constexpr qint64 maxIniFileSize = 1024 * 1024;
 

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include <dirent.h>
@@ -63,11 +62,6 @@ QByteArray folderOf(const QByteArray &path)
     return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-QByteArray nameOf(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -76,91 +70,140 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // The kernel's rule for links in sticky folders (protected_symlinks), applied
 // everywhere: a link is followed only when this user or the folder's owner made
 // it. Anyone else who may write the folder could point it at this user's files.
-bool isTrustedLink(const struct stat &link, const QByteArray &path)
+bool isTrustedLink(const struct stat &link, const struct stat &folder)
 {
-    struct stat folder {};
-    return ::stat(folderOf(path).constData(), &folder) == 0
-        && (link.st_uid == ::geteuid() || link.st_uid == folder.st_uid);
+    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// As many links as the kernel follows in one path.
+constexpr int maxLinksFollowed = 40;
+
+// Folders are held open on the way without being read: a folder this user may
+// only pass through can still be walked.
+#if defined(O_PATH)
+constexpr int walkFlags = O_PATH;
+#elif defined(O_SEARCH)
+constexpr int walkFlags = O_SEARCH;
+#else
+constexpr int walkFlags = O_RDONLY;
+#endif
+
+Fd openFolderAt(int folder, const char *name)
+{
+    return Fd(::openat(folder, name, walkFlags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 enum class Found { File, Missing, Refused };
 
-// The settings file opened: its descriptor and state, and its real path (the
-// path itself, or the target of a trusted link; for a missing file, where a
-// write would create it).
+// Where the settings path leads: the folder the file lies in, held open, and the
+// file's name there, which is no link. Found::File when something is there,
+// Missing when nothing is (a write would create it, in folder; no folder when one
+// on the way is missing or a file), Refused when the path may not be followed.
+struct Located
+{
+    Found found = Found::Refused;
+    Fd folder;
+    QByteArray name;
+};
+
+// The path is taken one name at a time, each from a folder held open, so that
+// nothing can be swapped in between the check of a name and its use; every link
+// on the way, to a folder or to the file, must be trusted where it lies (a
+// trusted link is no licence to follow the untrusted ones it leads to), and a
+// relative target is taken from the link's own folder, as the kernel does.
+Located locate(const QByteArray &path)
+{
+    Fd folder = openFolderAt(AT_FDCWD, path.startsWith('/') ? "/" : ".");
+    if (!folder.valid())
+        return {};
+    QList<QByteArray> names = path.split('/');
+    std::reverse(names.begin(), names.end()); // the next name last
+    int linksFollowed = 0;
+    while (!names.isEmpty()) {
+        const QByteArray name = names.takeLast();
+        if (name.isEmpty() || name == ".")
+            continue;
+        const bool isLast = std::none_of(names.cbegin(), names.cend(),
+                                         [](const QByteArray &n) { return !n.isEmpty() && n != "."; });
+        if (name == "..") {
+            // Never a link; the way up from where this walk is, as the kernel goes.
+            folder = openFolderAt(folder.get(), "..");
+            if (!folder.valid())
+                return {};
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return {};
+            return isLast ? Located{Found::Missing, std::move(folder), name} : Located{Found::Missing, Fd(), {}};
+        }
+        if (S_ISLNK(st.st_mode)) {
+            struct stat here {};
+            if (++linksFollowed > maxLinksFollowed || ::fstat(folder.get(), &here) != 0 || !isTrustedLink(st, here))
+                return {};
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t length = ::readlinkat(folder.get(), name.constData(), target.data(), size_t(target.size()));
+            if (length <= 0 || length >= target.size())
+                return {};
+            target.truncate(length);
+            if (target.startsWith('/')) {
+                folder = openFolderAt(AT_FDCWD, "/");
+                if (!folder.valid())
+                    return {};
+            }
+            QList<QByteArray> targetNames = target.split('/');
+            std::reverse(targetNames.begin(), targetNames.end());
+            names += targetNames;
+            continue;
+        }
+        if (isLast)
+            return {Found::File, std::move(folder), name};
+        // A file where a folder should be: no settings file can be there.
+        if (!S_ISDIR(st.st_mode))
+            return {Found::Missing, Fd(), {}};
+        // O_NOFOLLOW: a folder swapped for a link since it was looked at is refused.
+        folder = openFolderAt(folder.get(), name.constData());
+        if (!folder.valid())
+            return {};
+    }
+    // Nothing but folders ("/", "a/.."): no file's name.
+    return {};
+}
+
+// The settings file opened: its descriptor and state, and where it lies (for a
+// missing file, where a write would create it).
 struct Opened
 {
     Found found = Found::Refused;
     Fd fd;
     struct stat st {};
-    QByteArray path;
+    Fd folder;
+    QByteArray name;
 };
 
-// Where a trusted link points when its target does not exist yet: the target
-// itself must be no link, and its folder must exist, so that a write creates
-// one file there and nothing along the way.
-Opened danglingTarget(const QByteArray &link)
-{
-    QByteArray target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link.constData(), target.data(), target.size());
-    if (length <= 0 || length >= target.size())
-        return {};
-    target.truncate(length);
-    if (!target.startsWith('/'))
-        target = folderOf(link) + '/' + target;
-    struct stat st {};
-    struct stat folder {};
-    if (::lstat(target.constData(), &st) == 0 || errno != ENOENT
-        || ::stat(folderOf(target).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-        return {};
-    }
-    return {Found::Missing, Fd(), {}, target};
-}
-
-// What a trusted link at path leads to, opened. The link is checked again once
-// its target is open: a link swapped for another meanwhile is refused.
-Opened openThroughLink(const QByteArray &path, int access)
-{
-    struct stat link {};
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || !isTrustedLink(link, path))
-        return {};
-    char *real = ::realpath(path.constData(), nullptr);
-    if (!real)
-        return errno == ENOENT ? danglingTarget(path) : Opened{};
-    Opened opened{Found::File, Fd(), {}, QByteArray(real)};
-    std::free(real);
-    opened.fd = Fd(::open(opened.path.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat again {};
-    struct stat target {};
-    if (!opened.fd.valid() || ::fstat(opened.fd.get(), &opened.st) != 0
-        || ::lstat(path.constData(), &again) != 0 || !sameFile(again, link)
-        || ::stat(path.constData(), &target) != 0 || !sameFile(target, opened.st)) {
-        return {};
-    }
-    return opened;
-}
-
-// Opens the settings file: never a stranger's link, never anything but a regular
-// file, and never blocking on the way (a FIFO opened for reading would wait for
-// a writer forever). The type is checked on what was opened, not by name first.
+// Opens the settings file: never through a stranger's link, never anything but
+// a regular file, and never blocking on the way (a FIFO opened for reading would
+// wait for a writer forever). The type is checked on what was opened, not by
+// name first.
 Opened openSettingsFile(const QByteArray &path, int access)
 {
-    Opened opened{Found::File, Fd(::open(path.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)),
-                  {}, path};
+    Located located = locate(path);
+    Opened opened{located.found, Fd(), {}, std::move(located.folder), located.name};
+    if (opened.found != Found::File)
+        return opened;
+    opened.fd = Fd(::openat(opened.folder.get(), opened.name.constData(),
+                            access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!opened.fd.valid()) {
-        // A folder on the way that is a file: no settings file can be there.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {Found::Missing, Fd(), {}, path};
-        if (errno != ELOOP)
-            return {};
-        opened = openThroughLink(path, access);
-        if (opened.found != Found::File)
-            return opened;
-    } else if (::fstat(opened.fd.get(), &opened.st) != 0) {
-        return {};
+        // Gone meanwhile; a link put there meanwhile (ELOOP) is refused.
+        if (errno == ENOENT)
+            opened.found = Found::Missing;
+        else
+            opened.found = Found::Refused;
+        return opened;
     }
-    if (!S_ISREG(opened.st.st_mode))
-        return {};
+    if (::fstat(opened.fd.get(), &opened.st) != 0 || !S_ISREG(opened.st.st_mode))
+        opened.found = Found::Refused;
     return opened;
 }
 
@@ -302,12 +345,22 @@ void removeDeadTemporaries(int folder, const QByteArray &name)
 enum class Outcome { Done, NotAllowed, Failed, Raced };
 
 // The new contents in a temporary file beside the old, made durable before it
-// takes the old one's name in one step.
-Temporary writeTemporary(int folder, const QByteArray &name, mode_t mode, const QByteArray &bytes, Outcome &failure)
+// takes the old one's name in one step. With a file to stand for, the new one
+// first takes that file's owner, group and mode, or is not made (NotAllowed).
+Temporary writeTemporary(int folder, const QByteArray &name, mode_t mode, const QByteArray &bytes,
+                         const struct stat *standsFor, Outcome &failure)
 {
     Temporary temporary = createTemporary(folder, name, mode);
     if (!temporary.fd.valid()) {
         failure = (errno == EACCES || errno == EPERM || errno == EROFS) ? Outcome::NotAllowed : Outcome::Failed;
+        return {};
+    }
+    // Changing the owner or group may clear mode bits: the mode comes after.
+    if (standsFor
+        && (::fchown(temporary.fd.get(), standsFor->st_uid, standsFor->st_gid) != 0
+            || ::fchmod(temporary.fd.get(), standsFor->st_mode & 0777) != 0)) {
+        ::unlinkat(folder, temporary.name.constData(), 0);
+        failure = Outcome::NotAllowed;
         return {};
     }
     if (!writeAll(temporary.fd.get(), bytes.constData(), bytes.size(), 0) || ::fsync(temporary.fd.get()) != 0) {
@@ -318,11 +371,15 @@ Temporary writeTemporary(int folder, const QByteArray &name, mode_t mode, const 
     return temporary;
 }
 
-// Replaces the file by a new one with the same group and mode (where this user
-// may set them), so a file shared through its group stays shared.
+// Replaces the file by a new one with the same owner, group and mode. A save
+// never gives the file away: its owner's clock must still find it theirs to
+// write, and its group theirs to share. Only root may give a file to another
+// user, and only a member of a group to that group; whoever cannot gets
+// NotAllowed and changes the file in place instead, which it may, since it has
+// the file open for writing.
 Outcome replaceFile(const Opened &file, const QByteArray &bytes)
 {
-    Fd folder(::open(folderOf(file.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd folder(::openat(file.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat dir {};
     if (!folder.valid() || ::fstat(folder.get(), &dir) != 0)
         return Outcome::NotAllowed;
@@ -331,17 +388,12 @@ Outcome replaceFile(const Opened &file, const QByteArray &bytes)
     if ((dir.st_mode & S_ISVTX) && me != 0 && file.st.st_uid != me && dir.st_uid != me)
         return Outcome::NotAllowed;
 
-    const QByteArray name = nameOf(file.path);
+    const QByteArray &name = file.name;
     removeDeadTemporaries(folder.get(), name);
     Outcome failure = Outcome::Failed;
-    const mode_t mode = file.st.st_mode & 0777;
-    Temporary temporary = writeTemporary(folder.get(), name, mode, bytes, failure);
+    Temporary temporary = writeTemporary(folder.get(), name, file.st.st_mode & 0777, bytes, &file.st, failure);
     if (!temporary.fd.valid())
         return failure;
-    // Where this user is no member of the file's group, the new file keeps the
-    // one it was given. Changing the group may clear mode bits: the mode comes after.
-    [[maybe_unused]] const int keptGroup = ::fchown(temporary.fd.get(), uid_t(-1), file.st.st_gid);
-    ::fchmod(temporary.fd.get(), mode);
     if (::renameat(folder.get(), temporary.name.constData(), folder.get(), name.constData()) != 0) {
         const int error = errno;
         ::unlinkat(folder.get(), temporary.name.constData(), 0);
@@ -383,15 +435,17 @@ bool writeInPlace(int fd, QByteArray onDisk, const QByteArray &bytes)
 // The first write of a missing file: the whole new file is made beside it and
 // given its name only if nobody else has made it meanwhile (Raced: then the
 // write is done again on theirs).
-Outcome createFile(const QByteArray &path, const QByteArray &bytes, IniFileOwner owner)
+Outcome createFile(const Opened &file, const QByteArray &bytes, IniFileOwner owner)
 {
-    Fd folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!file.folder.valid())
+        return Outcome::Failed;
+    Fd folder(::openat(file.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return Outcome::Failed;
-    const QByteArray name = nameOf(path);
+    const QByteArray &name = file.name;
     Outcome failure = Outcome::Failed;
-    Temporary temporary =
-        writeTemporary(folder.get(), name, owner == IniFileOwner::ThisUser ? 0600 : 0666, bytes, failure);
+    Temporary temporary = writeTemporary(folder.get(), name, owner == IniFileOwner::ThisUser ? 0600 : 0666, bytes,
+                                         nullptr, failure);
     if (!temporary.fd.valid())
         return Outcome::Failed;
     const int linked = ::linkat(folder.get(), temporary.name.constData(), folder.get(), name.constData(), 0);
@@ -470,7 +524,7 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
                 return true;
             if (created->size() > maxIniFileSize)
                 return false;
-            const Outcome outcome = createFile(file.path, *created, owner);
+            const Outcome outcome = createFile(file, *created, owner);
             if (outcome == Outcome::Raced && !deadline.hasExpired())
                 continue;
             return outcome == Outcome::Done;
@@ -482,8 +536,10 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
         if (!lockWithin(file.fd.get(), LOCK_EX, deadline))
             return false;
         struct stat now {};
-        if (::lstat(file.path.constData(), &now) != 0 || !sameFile(now, file.st))
+        if (::fstatat(file.folder.get(), file.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
+            || !sameFile(now, file.st)) {
             continue;
+        }
         if (owner == IniFileOwner::ThisUser && file.st.st_uid != ::geteuid())
             return false;
 
@@ -507,15 +563,12 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
 
 bool mayWriteIniFile(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    const bool isLink = ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-    // A link is asked about where it leads, if it may be followed at all.
-    const Opened file = isLink ? openSettingsFile(name, O_RDONLY) : Opened{Found::File, Fd(), {}, name};
+    // The same walk as the writes take: a path they would refuse may not be written.
+    const Located file = locate(QFile::encodeName(path));
     // AT_EACCESS: the effective user decides, as it does for the writes themselves.
-    if (file.found == Found::File && ::faccessat(AT_FDCWD, file.path.constData(), F_OK, AT_EACCESS) == 0)
-        return ::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) == 0;
-    if (file.found != Found::Refused)
-        return ::faccessat(AT_FDCWD, folderOf(file.path).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (file.found == Found::File)
+        return ::faccessat(file.folder.get(), file.name.constData(), W_OK, AT_EACCESS) == 0;
+    if (file.found == Found::Missing && file.folder.valid())
+        return ::faccessat(file.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
     return false;
 }

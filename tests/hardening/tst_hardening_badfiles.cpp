@@ -33,6 +33,7 @@ enum class Setup {
     Directory,
     NamedPipe,
     Symlink,   // a link to a fixture-like file in another folder
+    LinkLoop,  // two links that lead to each other
     Unreadable // read and written as the unprivileged user
 };
 
@@ -238,6 +239,11 @@ private slots:
             << QList<Read>{{u"Jana"_s, u"velikost"_s, 40, 60}}
             << Write{u"Jana"_s, u"Nula"_s, u"1"_s} << jana;
 
+        QTest::newRow("a loop of links")
+            << Setup::LinkLoop << QString() << none
+            << QList<Read>{{u"Jana"_s, u"velikost"_s, 40, 40}}
+            << Write{u"Jana"_s, u"velikost"_s, u"60"_s, true} << none;
+
         QTest::newRow("no read permission")
             << Setup::Unreadable << QString() << jana
             << QList<Read>{{u"Jana"_s, u"velikost"_s, 40, 40}, {u"Jana"_s, u"Nula"_s, true, true}}
@@ -256,7 +262,7 @@ private slots:
 #ifdef Q_OS_WIN
         if (setup == Setup::NamedPipe)
             QSKIP("Windows has no named pipes in its file system");
-        if (setup == Setup::Symlink)
+        if (setup == Setup::Symlink || setup == Setup::LinkLoop)
             QSKIP("symbolic links need a privilege on Windows, and QFile::link makes a shortcut");
         if (setup == Setup::Unreadable)
             QSKIP("Windows has no read permission bits and no unprivileged user to switch to");
@@ -291,6 +297,10 @@ private slots:
             target = scratch.filePath(u"real/settings.ini"_s);
             QVERIFY(putFile(target, bytes));
             QVERIFY(QFile::link(u"../real/settings.ini"_s, path));
+            break;
+        case Setup::LinkLoop:
+            QVERIFY(QFile::link(u"loop"_s, path));
+            QVERIFY(QFile::link(u"zorbel.INI"_s, folder + u"/loop"_s));
             break;
         case Setup::Unreadable:
             QVERIFY(putFile(path, bytes));

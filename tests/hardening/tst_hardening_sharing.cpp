@@ -87,6 +87,10 @@ enum class Attack {
     DirectoryAtTheFile,
     SeedLinkedToVictimsKey,
     RootWithVictimsHome,
+    ChainOnToVictimsFile,
+    ChainOnToRootOnlyFile,
+    TrustedLinkIntoFolderLink,
+    ChainOfTrustedLinks,
 };
 
 } // namespace
@@ -98,7 +102,7 @@ class TestSharing : public QObject
     Q_OBJECT
 
     QTemporaryDir scratch;
-    QString sticky, group, homeB;
+    QString sticky, group, homeB, opt, etc;
 
 private slots:
     void init()
@@ -113,6 +117,11 @@ private slots:
         sticky = scratch.filePath(u"tmp"_s);
         group = scratch.filePath(u"lab"_s);
         homeB = scratch.filePath(u"homeB"_s);
+        opt = scratch.filePath(u"opt"_s); // root's, as a copy installed for everyone
+        etc = scratch.filePath(u"etc"_s);
+        QVERIFY(makeFolder(opt, 0, 0, 0755));
+        QVERIFY(makeFolder(etc, 0, 0, 0755));
+        QVERIFY(makeFile(etc + u"/shadow"_s, privateBytes, 0, 0, 0600));
         QVERIFY(makeFolder(sticky, 0, 0, 01777));
         QVERIFY(makeFolder(group, 0, shared, 02775));
         QVERIFY(makeFolder(homeB, userB, userB, 0755));
@@ -125,20 +134,33 @@ private slots:
     {
         QTest::addColumn<Attack>("attack");
         QTest::addColumn<bool>("written"); // whether B's write lands (where it belongs)
-        QTest::newRow("A's link to B's file in a sticky folder") << Attack::LinkToVictimsFileInStickyFolder << false;
-        QTest::newRow("A's link to B's file in a group folder") << Attack::LinkToVictimsFileInGroupFolder << false;
-        QTest::newRow("A's dangling link into B's home") << Attack::DanglingLinkToVictimsHome << false;
-        QTest::newRow("A's FIFO at the settings file") << Attack::FifoAtTheFile << false;
-        QTest::newRow("A's FIFOs where locks used to be") << Attack::FifoAtTheOldLockNames << true;
-        QTest::newRow("A's folder at the settings file") << Attack::DirectoryAtTheFile << false;
-        QTest::newRow("shared seed: A's link to B's private key") << Attack::SeedLinkedToVictimsKey << true;
-        QTest::newRow("root with B's folders as its own") << Attack::RootWithVictimsHome << false;
+        // A stranger's link on the way: B's clock must not count on the file at
+        // all, and keeps its settings in a file of its own.
+        QTest::addColumn<bool>("throughStrangersLink");
+        QTest::newRow("A's link to B's file in a sticky folder")
+            << Attack::LinkToVictimsFileInStickyFolder << false << true;
+        QTest::newRow("A's link to B's file in a group folder")
+            << Attack::LinkToVictimsFileInGroupFolder << false << true;
+        QTest::newRow("A's dangling link into B's home") << Attack::DanglingLinkToVictimsHome << false << true;
+        QTest::newRow("A's FIFO at the settings file") << Attack::FifoAtTheFile << false << false;
+        QTest::newRow("A's FIFOs where locks used to be") << Attack::FifoAtTheOldLockNames << true << false;
+        QTest::newRow("A's folder at the settings file") << Attack::DirectoryAtTheFile << false << false;
+        QTest::newRow("shared seed: A's link to B's private key") << Attack::SeedLinkedToVictimsKey << true << false;
+        QTest::newRow("root with B's folders as its own") << Attack::RootWithVictimsHome << false << false;
+        // Each link is judged where it lies, however it was reached.
+        QTest::newRow("root's link on to A's link to B's file") << Attack::ChainOnToVictimsFile << false << true;
+        QTest::newRow("root's link on to A's link to root's file, as root")
+            << Attack::ChainOnToRootOnlyFile << false << true;
+        QTest::newRow("root's link into A's folder link to B's home")
+            << Attack::TrustedLinkIntoFolderLink << false << true;
+        QTest::newRow("root's link on to B's folder link, as B") << Attack::ChainOfTrustedLinks << true << false;
     }
 
     void attacks()
     {
         QFETCH(Attack, attack);
         QFETCH(bool, written);
+        QFETCH(bool, throughStrangersLink);
         QString path = sticky + u"/zorbel.INI"_s;
         QString seed;
         QString victim = asB;
@@ -184,6 +206,33 @@ private slots:
             path = homeB + u"/.config/zorbel/zorbel.INI"_s;
             victim.clear();
             break;
+        case Attack::ChainOnToVictimsFile:
+        case Attack::ChainOnToRootOnlyFile:
+            // The copy keeps its settings in the group's folder, where A may
+            // put a link of A's own.
+            path = opt + u"/zorbel.INI"_s;
+            QVERIFY(makeLink(u"../lab/zorbel.INI"_s, path, 0));
+            if (attack == Attack::ChainOnToRootOnlyFile) {
+                QVERIFY(makeLink(etc + u"/shadow"_s, group + u"/zorbel.INI"_s, userA));
+                victim.clear();
+            } else {
+                QVERIFY(makeLink(homeB + u"/.bashrc"_s, group + u"/zorbel.INI"_s, userA));
+            }
+            break;
+        case Attack::TrustedLinkIntoFolderLink:
+            path = opt + u"/zorbel.INI"_s;
+            QVERIFY(makeLink(u"../lab/conf/zorbel.INI"_s, path, 0));
+            QVERIFY(makeFolder(homeB + u"/.config"_s, userB, userB, 0755));
+            QVERIFY(makeLink(homeB + u"/.config"_s, group + u"/conf"_s, userA));
+            break;
+        case Attack::ChainOfTrustedLinks:
+            // B's own link in a folder of root's leads to B's own folder, where
+            // the write creates the file.
+            path = opt + u"/zorbel.INI"_s;
+            QVERIFY(makeLink(u"../lab/conf/zorbel.INI"_s, path, 0));
+            QVERIFY(makeFolder(homeB + u"/conf"_s, userB, userB, 0755));
+            QVERIFY(makeLink(u"../homeB/conf"_s, group + u"/conf"_s, userB));
+            break;
         }
         QStringList seedOption;
         if (!seed.isEmpty())
@@ -206,11 +255,17 @@ private slots:
         if (!written) {
             QCOMPARE(write.result.output, refusalMessage(path));
             QCOMPARE(treeSnapshot(scratch.path()), before);
+            if (throughStrangersLink)
+                QCOMPARE(runAs(victim, {u"may-write"_s, path}).result.output, u"no"_s);
             return;
         }
         QCOMPARE(write.result.output, u"written"_s);
         QVERIFY(!fileBytes(path).contains("secret"));
         QVERIFY(fileBytes(path).contains("mine=1"));
+        if (attack == Attack::ChainOfTrustedLinks) {
+            QVERIFY(QFileInfo(path).isSymLink() && QFileInfo(group + u"/conf"_s).isSymLink());
+            QCOMPARE(fileBytes(homeB + u"/conf/zorbel.INI"_s), QByteArray("[s]\r\nmine=1\r\n"));
+        }
         if (attack == Attack::SeedLinkedToVictimsKey) {
             // A user's own file is theirs alone.
             struct stat st {};
@@ -252,38 +307,54 @@ private slots:
         QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("read"));
     }
 
-    // The file beside a shared copy stays shared: a save by one user keeps it
-    // writable for the others, whether the folder lets them replace it or only
-    // the file lets them change it.
-    void sharedFileStaysShared_data()
+    // The file beside a shared copy stays shared, and stays its owner's: a save
+    // by another user, or by root, keeps its owner, group and mode, whether the
+    // folder lets the writer replace it or only the file lets them change it. The
+    // owner's own clock keeps using it.
+    void savedFileKeepsOwnerGroupAndMode_data()
     {
         QTest::addColumn<QString>("folderKind");
-        QTest::newRow("A's 0666 file in a sticky folder") << u"sticky"_s;
-        QTest::newRow("A's 0664 file in a group folder without setgid") << u"group"_s;
+        QTest::addColumn<QString>("writer"); // empty: root
+        QTest::addColumn<gid_t>("fileGroup");
+        QTest::addColumn<mode_t>("fileMode");
+        QTest::newRow("B saves A's 0666 file in a sticky folder")
+            << u"sticky"_s << asB << gid_t(userA) << mode_t(0666);
+        QTest::newRow("B saves A's 0664 file in a group folder without setgid")
+            << u"group"_s << asB << shared << mode_t(0664);
+        QTest::newRow("root saves A's 0664 file in a group folder")
+            << u"group"_s << QString() << shared << mode_t(0664);
+        QTest::newRow("root saves A's 0640 file in A's own folder")
+            << u"own"_s << QString() << gid_t(userA) << mode_t(0640);
     }
 
-    void sharedFileStaysShared()
+    void savedFileKeepsOwnerGroupAndMode()
     {
         QFETCH(QString, folderKind);
-        QString path;
-        if (folderKind == u"sticky") {
-            path = sticky + u"/zorbel.INI"_s;
-            QVERIFY(makeFile(path, sharedBytes, userA, userA, 0666));
-        } else {
+        QFETCH(QString, writer);
+        QFETCH(gid_t, fileGroup);
+        QFETCH(mode_t, fileMode);
+        QString folder = sticky;
+        if (folderKind == u"group") {
             QVERIFY(own(group, 0, shared, 0775));
-            path = group + u"/zorbel.INI"_s;
-            QVERIFY(makeFile(path, sharedBytes, userA, shared, 0664));
+            folder = group;
+        } else if (folderKind == u"own") {
+            folder = scratch.filePath(u"homeA"_s);
+            QVERIFY(makeFolder(folder, userA, userA, 0755));
         }
-        const Answer may = runAs(asB, {u"may-write"_s, path});
+        const QString path = folder + u"/zorbel.INI"_s;
+        QVERIFY(makeFile(path, sharedBytes, userA, fileGroup, fileMode));
+        const Answer may = runAs(writer, {u"may-write"_s, path});
         if (may.result.exitCode == 3)
             QSKIP("cannot play another user here");
         QCOMPARE(may.result.output, u"yes"_s);
-        QCOMPARE(runAs(asB, {u"write"_s, path, u"B"_s, u"Left"_s, u"20"_s}).result.output, u"written"_s);
+        QCOMPARE(runAs(writer, {u"write"_s, path, u"B"_s, u"Left"_s, u"20"_s}).result.output, u"written"_s);
 
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
-        QCOMPARE(st.st_gid, folderKind == u"sticky" ? gid_t(userA) : shared);
-        QCOMPARE(st.st_mode & 07777, folderKind == u"sticky" ? mode_t(0666) : mode_t(0664));
+        QCOMPARE(st.st_uid, userA);
+        QCOMPARE(st.st_gid, fileGroup);
+        QCOMPARE(st.st_mode & 07777, fileMode);
+        QCOMPARE(runAs(asA, {u"may-write"_s, path}).result.output, u"yes"_s);
         QCOMPARE(runAs(asA, {u"write"_s, path, u"A"_s, u"Left"_s, u"30"_s}).result.output, u"written"_s);
         QCOMPARE(fileBytes(path), QByteArray("[s]\r\nk=shared\r\n[A]\r\nLeft=30\r\n[B]\r\nLeft=20\r\n"));
         // C, in no group of the file's, may not.

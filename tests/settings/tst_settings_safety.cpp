@@ -187,31 +187,61 @@ private slots:
         QVERIFY(setMode(scratch.path(), openDir));
     }
 
-    // A link of this user's own is followed (one of another user's is not: see
-    // tst_hardening_sharing).
-    void writesThroughASymlinkToItsTarget()
+    // Links of this user's own are followed, one after another and through
+    // folders, with relative targets taken from the link's folder (one of another
+    // user's is not: see tst_hardening_sharing). A target that does not exist yet
+    // is created. Each link is "link=target", "@" standing for the scratch folder.
+    void writesThroughOwnLinksToTheirTarget_data()
+    {
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("target"); // the file the write lands in
+        QTest::addColumn<bool>("targetExists");
+        const QStringList one{u"app/zorbel.INI=../real/settings.ini"_s};
+        QTest::newRow("one link") << one << u"real/settings.ini"_s << true;
+        QTest::newRow("one link, its target missing") << one << u"real/settings.ini"_s << false;
+        const QStringList chain{u"app/zorbel.INI=../mid/zorbel.INI"_s, u"mid/zorbel.INI=@/conf/settings.ini"_s,
+                                u"conf=real"_s};
+        QTest::newRow("a chain through a folder link") << chain << u"real/settings.ini"_s << true;
+        QTest::newRow("a chain through a folder link, its target missing")
+            << chain << u"real/settings.ini"_s << false;
+        QTest::newRow("a folder link on the way to the link")
+            << QStringList{u"app=mid"_s, u"mid/zorbel.INI=../real/./settings.ini"_s} << u"real/settings.ini"_s
+            << true;
+    }
+
+    void writesThroughOwnLinksToTheirTarget()
     {
 #ifdef Q_OS_WIN
         QSKIP("symbolic links need a privilege on Windows, and QFile::link makes a shortcut");
 #endif
+        QFETCH(QStringList, links);
+        QFETCH(QString, target);
+        QFETCH(bool, targetExists);
         QTemporaryDir scratch;
-        QVERIFY(QDir(scratch.path()).mkpath(u"real"_s) && QDir(scratch.path()).mkpath(u"app"_s));
-        const QString target = scratch.filePath(u"real/settings.ini"_s);
-        const QString link = scratch.filePath(u"app/zorbel.INI"_s);
-        QVERIFY(putFile(target, settings));
-        QVERIFY(QFile::link(u"../real/settings.ini"_s, link));
+        const QDir root(scratch.path());
+        for (const QString &folder : {u"real"_s, u"mid"_s, u"app"_s})
+            QVERIFY(root.mkpath(folder));
+        QMap<QString, QString> made;
+        for (const QString &link : links) {
+            const QString name = link.section(u'=', 0, 0), to = link.section(u'=', 1).replace(u'@', scratch.path());
+            if (QFileInfo(root.filePath(name)).isDir())
+                QVERIFY(root.rmdir(name));
+            QVERIFY(QFile::link(to, root.filePath(name)));
+            made[root.filePath(name)] = QFile::symLinkTarget(root.filePath(name));
+        }
+        if (targetExists)
+            QVERIFY(putFile(root.filePath(target), settings));
+        const QString path = root.filePath(u"app/zorbel.INI"_s);
 
-        TIniFile(link).WriteString(u"s"_s, u"k"_s, u"new"_s);
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
-        QCOMPARE(fileBytes(target), QByteArray("[s]\r\nk=new\r\n[t]\r\nx=1\r\n"));
-
-        // A link whose target does not exist yet: the write creates the target.
-        const QString dangling = scratch.filePath(u"app/other.INI"_s);
-        QVERIFY(QFile::link(u"../real/other.ini"_s, dangling));
-        TIniFile(dangling).WriteString(u"s"_s, u"k"_s, u"v"_s);
-        QVERIFY(QFileInfo(dangling).isSymLink());
-        QCOMPARE(fileBytes(scratch.filePath(u"real/other.ini"_s)), QByteArray("[s]\r\nk=v\r\n"));
+        QCOMPARE(TIniFile(path).ReadString(u"s"_s, u"k"_s, u"default"_s), targetExists ? u"old"_s : u"default"_s);
+        QCOMPARE(writeMessage([&] { TIniFile(path).WriteString(u"s"_s, u"k"_s, u"new"_s); }), QString());
+        QCOMPARE(fileBytes(root.filePath(target)),
+                 targetExists ? QByteArray("[s]\r\nk=new\r\n[t]\r\nx=1\r\n") : QByteArray("[s]\r\nk=new\r\n"));
+        for (auto link = made.cbegin(); link != made.cend(); ++link) {
+            QVERIFY2(QFileInfo(link.key()).isSymLink(), qPrintable(link.key()));
+            QCOMPARE(QFile::symLinkTarget(link.key()), link.value());
+        }
+        QVERIFY(mayWriteIniFile(path));
     }
 
     // The replacement file takes the place of the old one, not its permissions
