@@ -25,16 +25,23 @@ QFont pixelFont(const QString &family, int pixels, bool bold)
 }
 
 // The contact address is set at build time and may be longer than the design
-// made room for: its line stays between the two pictures beside it, moving left
-// as far as the left picture and only then taking a smaller letter.
+// made room for. Its line keeps the design's gap from the pictures on either
+// side (the ink of a bold letter reaches past its advance), moves left as far
+// as the left picture allows, then takes a smaller letter, and at the smallest
+// shortens the address in the middle rather than run into a picture.
 void fitBetween(QLabel *label, int left, int right)
 {
+    constexpr int gap = 8; // the design's, from the left picture to the line
+    constexpr int smallest = 8;
+    const int room = right - left - 2 * gap;
     QFont font = label->font();
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > right - left && font.pixelSize() > 8)
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pixelSize() > smallest)
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
+    if (QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        label->setText(QFontMetrics(font).elidedText(label->text(), Qt::ElideMiddle, room));
     label->adjustSize();
-    label->move(std::min(label->x(), right - label->width()), label->y());
+    label->move(std::min(label->x(), right - gap - label->width()), label->y());
 }
 
 } // namespace

@@ -64,6 +64,22 @@ private slots:
             QVERIFY2(!image->geometry().intersects(shown->geometry()), qPrintable(image->objectName()));
     }
 
+    // The address's letters, as painted, keep clear of the pictures on both
+    // sides of its line: nothing but the box's colour within a few pixels of them.
+    void contactLineKeepsAGapFromThePictures()
+    {
+        Form1->Npovda1Click();
+        const QImage box = Form3->grab().toImage();
+        const QRect line = Form3->ui->Label3->geometry();
+        const QRgb background = box.pixel(Form3->ui->Image4->geometry().right() + 2, line.top());
+        constexpr int gap = 4;
+        for (const int x0 : {Form3->ui->Image4->geometry().right() + 1, Form3->ui->Image3->x() - gap}) {
+            for (int x = x0; x < x0 + gap; ++x)
+                for (int y = line.top(); y <= line.bottom(); ++y)
+                    QVERIFY2(box.pixel(x, y) == background, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
+    }
+
     void boxHasFixedSizeAndShowsTheIcon()
     {
         Form1->Npovda1Click();
