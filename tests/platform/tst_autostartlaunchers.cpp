@@ -16,6 +16,12 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+
+#include <sys/prctl.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -176,6 +182,10 @@ private slots:
     void initTestCase()
     {
         if (const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s); !xvfb.isEmpty()) {
+#ifdef Q_OS_LINUX
+            // The server ends with the test, even when the test is killed.
+            xserver.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
             xserver.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s});
             if (xserver.waitForStarted()) {
                 QTRY_VERIFY_WITH_TIMEOUT(xserver.canReadLine() || xserver.state() != QProcess::Running, 30000);
