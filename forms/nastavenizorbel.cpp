@@ -206,18 +206,19 @@ void TForm7::showBehaviour()
     ui->LockPositionBox->setChecked(clockLook.lockPosition);
     ui->HideOverFullScreenBox->setChecked(clockLook.hideOverFullScreen);
     ui->OutlineBox->setChecked(clockLook.outline);
-    // The autostart entry is the setting: the box says whether it is there.
-    ui->StartAtLoginBox->setChecked(Platform::startsAtLogin());
+    // The autostart entry is the setting: the box says whether it starts this program.
+    ui->StartAtLoginBox->setChecked(Platform::startsAtLogin(QCoreApplication::applicationFilePath()));
 }
 
 // Creates or removes the autostart entry for this very program, which finds the
 // same settings file when the session starts it.
 void TForm7::applyStartAtLogin()
 {
+    const QString executable = QCoreApplication::applicationFilePath();
     const bool on = ui->StartAtLoginBox->isChecked();
-    if (on == Platform::startsAtLogin())
+    if (on == Platform::startsAtLogin(executable))
         return;
-    const QString problem = Platform::setStartsAtLogin(on, QCoreApplication::applicationFilePath());
+    const QString problem = Platform::setStartsAtLogin(on, executable);
     if (!problem.isEmpty())
         throw Exception(problem);
 }

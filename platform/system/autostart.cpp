@@ -2,54 +2,69 @@
 
 #include "xdgconfighome.h"
 
-#include <algorithm>
+#include <QDir>
 
 namespace Platform {
 
 namespace {
 
-// An argument that holds any of these must be quoted, the Desktop Entry rules say.
-bool needsQuotes(const QString &argument)
+// The longest command a Run value may hold.
+constexpr qsizetype longestRunCommand = 260;
+
+// What a launcher passes on as it is, inside double quotes or out of them. A
+// decomposed letter's combining marks go with it.
+bool passesEveryLauncher(char32_t c)
 {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    return std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
+    if (c >= 0x80)
+        return QChar::isLetter(c) || QChar::isMark(c);
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+        || QStringView(u"/._-+, ").contains(QChar(c));
 }
 
-// One argument of an Exec line: in double quotes when it must be, where '"', '`',
-// '$' and '\' take a backslash; '%' is doubled everywhere, as a field code would
-// start with it.
-QString execArgument(const QString &argument)
+// The path as a message shows it: on one line, where what cannot be seen is a "?".
+QString shownPath(const QString &executable)
 {
-    QString quoted;
-    if (needsQuotes(argument)) {
-        quoted += u'"';
-        for (QChar c : argument) {
-            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-                quoted += u'\\';
-            quoted += c;
-        }
-        quoted += u'"';
-    } else {
-        quoted = argument;
+    QString shown;
+    for (char32_t c : executable.toUcs4()) {
+        if (!QChar::isPrint(c))
+            c = u'?';
+        shown += QString::fromUcs4(&c, 1);
     }
-    return quoted.replace(u'%', QStringLiteral("%%"));
+    return shown;
 }
 
-// A value of the string type: the file's own escapes come first, so every
-// backslash of an Exec line is doubled once more.
-QString stringValue(const QString &text)
+// The refusal of a path that holds `c`, named so that the user finds it.
+QString holdsMessage(const QString &executable, char32_t c)
 {
-    QString escaped;
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': escaped += QStringLiteral("\\\\"); break;
-        case u'\n': escaped += QStringLiteral("\\n"); break;
-        case u'\t': escaped += QStringLiteral("\\t"); break;
-        case u'\r': escaped += QStringLiteral("\\r"); break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
+    if (c == u'=')
+        return QStringLiteral("Unable to start %1 at login: the path holds \"=\"").arg(shownPath(executable));
+    if (!QChar::isPrint(c))
+        return QStringLiteral("%1 nelze spouštět po přihlášení: cesta obsahuje netisknutelný znak U+%2")
+            .arg(shownPath(executable), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    return QStringLiteral("%1 nelze spouštět po přihlášení: cesta obsahuje znak „%2“")
+        .arg(shownPath(executable), QString::fromUcs4(&c, 1));
+}
+
+// Windows' own rule, so that it holds on every system: a drive and a separator,
+// or a server's share.
+bool isAbsoluteOnWindows(const QString &path)
+{
+    const auto separator = [&](qsizetype i) { return path.size() > i && path[i] == u'\\'; };
+    return (path.size() > 2 && path[0].isLetter() && path[1] == u':' && separator(2))
+        || (separator(0) && separator(1));
+}
+
+QString notAbsoluteMessage(const QString &executable)
+{
+    return QStringLiteral("Zorbel nelze spouštět po přihlášení: cesta k programu „%1“ není úplná")
+        .arg(shownPath(executable));
+}
+
+// The one argument of the Exec line: in double quotes when it holds a space,
+// the only character that passes and must be quoted.
+QString execArgument(const QString &executable)
+{
+    return executable.contains(u' ') ? u'"' + executable + u'"' : executable;
 }
 
 } // namespace
@@ -60,10 +75,22 @@ QString autostartEntryPathFor(const UserConfigFolders &folders)
     return configHome.isEmpty() ? QString() : configHome + QStringLiteral("/autostart/zorbel.desktop");
 }
 
+QString autostartRefusalFor(const QString &executable)
+{
+    if (!executable.startsWith(u'/'))
+        return notAbsoluteMessage(executable);
+    for (char32_t c : executable.toUcs4()) {
+        if (!passesEveryLauncher(c))
+            return holdsMessage(executable, c);
+    }
+    return {};
+}
+
 QByteArray autostartEntryFor(const QString &executable)
 {
-    if (executable.contains(u'='))
+    if (!autostartRefusalFor(executable).isEmpty())
         return {};
+    // What passes needs none of the string type's escapes.
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Zorbel\n"
@@ -74,8 +101,22 @@ QByteArray autostartEntryFor(const QString &executable)
                                          "Icon=zorbel\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(stringValue(execArgument(executable)), stringValue(executable));
+                              .arg(execArgument(executable), executable);
     return entry.toUtf8();
+}
+
+QString runRefusalFor(const QString &executable)
+{
+    const QString windowsPath = QString(executable).replace(u'/', u'\\');
+    if (!isAbsoluteOnWindows(windowsPath))
+        return notAbsoluteMessage(windowsPath);
+    if (windowsPath.contains(u'"'))
+        return holdsMessage(windowsPath, u'"');
+    if (runCommandFor(windowsPath).size() > longestRunCommand)
+        return QStringLiteral("%1 nelze spouštět po přihlášení: příkaz v klíči Run by byl delší než %2 znaků")
+            .arg(shownPath(windowsPath))
+            .arg(longestRunCommand);
+    return {};
 }
 
 QString runCommandFor(const QString &executable)

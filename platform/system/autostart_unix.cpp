@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,9 +70,9 @@ QString removeEntry(const QString &path)
 
 QString writeEntry(const QString &path, const QString &executable)
 {
+    if (const QString refusal = autostartRefusalFor(executable); !refusal.isEmpty())
+        return refusal;
     const QByteArray entry = autostartEntryFor(executable);
-    if (entry.isEmpty())
-        return QStringLiteral("Unable to start %1 at login: the path holds \"=\"").arg(nativePath(executable));
     const QString unableToWrite = QStringLiteral("Unable to write to %1").arg(nativePath(path));
     const Place place = placeOf(path);
     if (place == Place::Other)
@@ -85,6 +87,33 @@ QString writeEntry(const QString &path, const QString &executable)
     return {};
 }
 
+// Whether the entry is a regular file of this user's that holds exactly
+// `expected`. A link is not followed, and a FIFO does not keep the read waiting.
+bool ownEntryHolds(const QString &path, const QByteArray &expected)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool holds = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+              && st.st_size == expected.size();
+    if (holds) {
+        QByteArray text(expected.size(), '\0');
+        qsizetype done = 0;
+        while (done < text.size()) {
+            const ssize_t got = ::read(fd, text.data() + done, size_t(text.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        holds = done == text.size() && text == expected;
+    }
+    ::close(fd);
+    return holds;
+}
+
 QString entryPath()
 {
     return autostartEntryPathFor(userConfigFolders());
@@ -92,10 +121,11 @@ QString entryPath()
 
 } // namespace
 
-bool startsAtLogin()
+bool startsAtLogin(const QString &executable)
 {
+    const QByteArray expected = autostartEntryFor(executable);
     const QString path = entryPath();
-    return !path.isEmpty() && QFileInfo::exists(path);
+    return !expected.isEmpty() && !path.isEmpty() && ownEntryHolds(path, expected);
 }
 
 QString setStartsAtLogin(bool on, const QString &executable)

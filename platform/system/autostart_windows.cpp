@@ -1,6 +1,7 @@
 #include "autostart.h"
 
 #include <QSettings>
+#include <QVariant>
 
 namespace Platform {
 
@@ -11,13 +12,18 @@ const QString valueName = QStringLiteral("Zorbel");
 
 } // namespace
 
-bool startsAtLogin()
+bool startsAtLogin(const QString &executable)
 {
-    return QSettings(runKey, QSettings::NativeFormat).contains(valueName);
+    const QVariant command = QSettings(runKey, QSettings::NativeFormat).value(valueName);
+    return command.typeId() == QMetaType::QString && command.toString() == runCommandFor(executable);
 }
 
 QString setStartsAtLogin(bool on, const QString &executable)
 {
+    if (on) {
+        if (const QString refusal = runRefusalFor(executable); !refusal.isEmpty())
+            return refusal;
+    }
     QSettings key(runKey, QSettings::NativeFormat);
     if (on)
         key.setValue(valueName, runCommandFor(executable));

@@ -16,8 +16,11 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -268,27 +271,75 @@ private slots:
         const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
-        Platform::setStartsAtLogin(false, QCoreApplication::applicationFilePath());
+        const QString self = QCoreApplication::applicationFilePath();
+        // An entry left by a copy of the clock elsewhere does not start this one.
+        QCOMPARE(Platform::setStartsAtLogin(true, u"/elsewhere/zorbel"_s), QString());
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {});
 
         openDialog();
         QVERIFY(!Form7->ui->StartAtLoginBox->isChecked());
         Form7->ui->StartAtLoginBox->setChecked(true);
         Form7->ui->BitBtn2->click();
-        QVERIFY(!Platform::startsAtLogin());
+        QVERIFY(!Platform::startsAtLogin(self));
 
         openDialog();
         QVERIFY(!Form7->ui->StartAtLoginBox->isChecked());
         Form7->ui->StartAtLoginBox->setChecked(true);
         Form7->ui->BitBtn1->click();
-        QVERIFY(Platform::startsAtLogin());
+        QVERIFY(Platform::startsAtLogin(self));
         QCOMPARE(w->messages, QStringList());
 
         openDialog();
         QVERIFY(Form7->ui->StartAtLoginBox->isChecked());
         Form7->ui->StartAtLoginBox->setChecked(false);
         Form7->ui->BitBtn1->click();
-        QVERIFY(!Platform::startsAtLogin());
+        QVERIFY(!Platform::startsAtLogin(self));
+        QVERIFY(!Platform::startsAtLogin(u"/elsewhere/zorbel"_s));
+    }
+
+    // A program whose path the session's launchers would misread (here a "$",
+    // which a shell expands) gets no entry: OK shows why and keeps the dialog
+    // open, and the box shows "off" when it opens again. The path is this test's
+    // own, so it runs again from a copy in such a folder.
+    void startAtLoginRefusesAPathLaunchersMisread()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the Run value starts a path with a \"$\" as it is");
+#else
+        if (qEnvironmentVariableIsSet("ZORBEL_REFUSED_COPY")) {
+            const QString self = QCoreApplication::applicationFilePath();
+            QVERIFY(self.contains(u'$'));
+            w = std::make_unique<DialogWindows>(DialogWindows::Stored {});
+            openDialog();
+            Form7->ui->StartAtLoginBox->setChecked(true);
+            Form7->ui->BitBtn1->click();
+            QCOMPARE(w->messages,
+                     QStringList {self + u" nelze spouštět po přihlášení: cesta obsahuje znak „$“."_s});
+            QVERIFY(Form7->isVisible());
+            QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/autostart"_s));
+            Form7->ui->BitBtn2->click();
+            openDialog();
+            QVERIFY(!Form7->ui->StartAtLoginBox->isChecked());
+            return;
+        }
+        // Beside the test, where it can run even when temporary folders cannot.
+        QTemporaryDir scratch(QCoreApplication::applicationDirPath() + u"/refused-XXXXXX"_s);
+        QVERIFY(scratch.isValid());
+        const QString copy = scratch.path() + u"/hodiny$HOME/tst_settingsdialog"_s;
+        QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ZORBEL_REFUSED_COPY"_s, u"1"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, scratch.path() + u"/config"_s);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(copy, {QString::fromLatin1(QTest::currentTestFunction())});
+        QVERIFY(child.waitForFinished(50000));
+        const QString said = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(said));
+        QVERIFY2(said.contains(u"Totals: 3 passed, 0 failed"_s), qPrintable(said));
+#endif
     }
 
     void formatThatIsNoNumberStopsThePreparation()

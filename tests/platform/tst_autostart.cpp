@@ -16,33 +16,27 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every rule of the Exec line in one place each: quotes, the four escaped
-// characters, the string's own backslash, '%', and letters beyond ASCII.
+// Paths an entry can start, and its Exec line for each: in quotes only for a
+// space, letters of any alphabet, a letter with a combining mark, and the
+// punctuation every launcher passes on.
 void executables()
 {
     QTest::addColumn<QString>("executable");
-    QTest::addColumn<QString>("exec");    // the line as written in the entry
-    QTest::addColumn<QString>("tryExec");
-    QTest::newRow("plain") << u"/usr/bin/zorbel"_s << u"/usr/bin/zorbel"_s << u"/usr/bin/zorbel"_s;
-    QTest::newRow("space and Czech") << u"/tmp/hodiny č/zorbel"_s << uR"("/tmp/hodiny č/zorbel")"_s
-                                      << u"/tmp/hodiny č/zorbel"_s;
-    QTest::newRow("quote and dollar") << uR"(/tmp/hodiny č/zor"bel$)"_s << uR"("/tmp/hodiny č/zor\\"bel\\$")"_s
-                                       << uR"(/tmp/hodiny č/zor"bel$)"_s;
-    QTest::newRow("backslash") << uR"(/tmp/a\b/zorbel)"_s << uR"("/tmp/a\\\\b/zorbel")"_s
-                                << uR"(/tmp/a\\b/zorbel)"_s;
-    QTest::newRow("backtick and apostrophe") << u"/tmp/`it's`/zorbel"_s << uR"("/tmp/\\`it's\\`/zorbel")"_s
-                                              << u"/tmp/`it's`/zorbel"_s;
-    QTest::newRow("percent alone") << u"/tmp/100%/zorbel"_s << u"/tmp/100%%/zorbel"_s << u"/tmp/100%/zorbel"_s;
-    QTest::newRow("percent quoted") << u"/tmp/50% off/zorbel"_s << uR"("/tmp/50%% off/zorbel")"_s
-                                     << u"/tmp/50% off/zorbel"_s;
-    QTest::newRow("tab") << u"/tmp/a\tb/zorbel"_s << uR"("/tmp/a\tb/zorbel")"_s << uR"(/tmp/a\tb/zorbel)"_s;
+    QTest::addColumn<QString>("exec"); // the line as written in the entry
+    QTest::newRow("plain") << u"/usr/bin/zorbel"_s << u"/usr/bin/zorbel"_s;
+    QTest::newRow("space and Czech") << u"/tmp/hodiny č/zorbel"_s << uR"("/tmp/hodiny č/zorbel")"_s;
+    QTest::newRow("combining caron") << u"/tmp/c\u030Cas/zorbel"_s << u"/tmp/c\u030Cas/zorbel"_s;
+    QTest::newRow("Greek and Cyrillic") << u"/opt/ωρα/часы/zorbel"_s << u"/opt/ωρα/часы/zorbel"_s;
+    QTest::newRow("punctuation") << u"/opt/Zorbel_1.2-3+4,5/zorbel"_s << u"/opt/Zorbel_1.2-3+4,5/zorbel"_s;
 }
 
 QString lineOf(const QByteArray &entry, const QString &key)
@@ -105,19 +99,53 @@ private slots:
     {
         QFETCH(QString, executable);
         QFETCH(QString, exec);
-        QFETCH(QString, tryExec);
         const QByteArray text = Platform::autostartEntryFor(executable);
         QVERIFY(text.startsWith("[Desktop Entry]\n"));
         QCOMPARE(lineOf(text, u"Exec"_s), exec);
-        QCOMPARE(lineOf(text, u"TryExec"_s), tryExec);
+        QCOMPARE(lineOf(text, u"TryExec"_s), executable);
+        QCOMPARE(Platform::autostartRefusalFor(executable), QString());
     }
 
-    void noEntryForAnEqualsSign()
+    // A path some launcher would misread gets no entry, and the message names
+    // the first character that stands in the way, on one line.
+    void refusedPaths_data()
     {
-        QCOMPARE(Platform::autostartEntryFor(u"/opt/a=b/zorbel"_s), QByteArray());
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("message");
+        const QString cannot = u" nelze spouštět po přihlášení: cesta obsahuje "_s;
+        QTest::newRow("equals sign") << u"/opt/a=b/zorbel"_s
+                                     << u"Unable to start /opt/a=b/zorbel at login: the path holds \"=\""_s;
+        QTest::newRow("command in $()") << u"/opt/$(id)/zorbel"_s << u"/opt/$(id)/zorbel"_s + cannot + u"znak „$“"_s;
+        QTest::newRow("backquote") << u"/opt/`id`/zorbel"_s << u"/opt/`id`/zorbel"_s + cannot + u"znak „`“"_s;
+        QTest::newRow("double quote") << u"/opt/a\"b/zorbel"_s << u"/opt/a\"b/zorbel"_s + cannot + u"znak „\"“"_s;
+        QTest::newRow("backslash") << uR"(/opt/a\b/zorbel)"_s << uR"(/opt/a\b/zorbel)"_s + cannot + uR"(znak „\“)"_s;
+        QTest::newRow("percent") << u"/opt/100%/zorbel"_s << u"/opt/100%/zorbel"_s + cannot + u"znak „%“"_s;
+        QTest::newRow("apostrophe") << u"/opt/it's/zorbel"_s << u"/opt/it's/zorbel"_s + cannot + u"znak „'“"_s;
+        QTest::newRow("first one named") << u"/opt/(x86) a=b/zorbel"_s
+                                         << u"/opt/(x86) a=b/zorbel"_s + cannot + u"znak „(“"_s;
+        QTest::newRow("symbol beyond ASCII") << u"/opt/⌚/zorbel"_s << u"/opt/⌚/zorbel"_s + cannot + u"znak „⌚“"_s;
+        QTest::newRow("newline") << u"/opt/a\nb/zorbel"_s
+                                 << u"/opt/a?b/zorbel"_s + cannot + u"netisknutelný znak U+000A"_s;
+        QTest::newRow("tab") << u"/opt/a\tb/zorbel"_s
+                             << u"/opt/a?b/zorbel"_s + cannot + u"netisknutelný znak U+0009"_s;
+        QTest::newRow("zero-width space") << u"/opt/a\u200Bb/zorbel"_s
+                                          << u"/opt/a?b/zorbel"_s + cannot + u"netisknutelný znak U+200B"_s;
+        QTest::newRow("relative") << u"bin/zorbel"_s
+                                  << u"Zorbel nelze spouštět po přihlášení: cesta k programu „bin/zorbel“ není úplná"_s;
+        QTest::newRow("empty") << QString()
+                               << u"Zorbel nelze spouštět po přihlášení: cesta k programu „“ není úplná"_s;
+    }
+
+    void refusedPaths()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, message);
+        QCOMPARE(Platform::autostartRefusalFor(executable), message);
+        QCOMPARE(Platform::autostartEntryFor(executable), QByteArray());
 #ifdef Q_OS_UNIX
-        QVERIFY(!Platform::setStartsAtLogin(true, u"/opt/a=b/zorbel"_s).isEmpty());
-        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(Platform::setStartsAtLogin(true, executable), message);
+        QVERIFY(!QFileInfo::exists(configHome));
+        QVERIFY(!Platform::startsAtLogin(executable));
 #endif
     }
 
@@ -126,6 +154,37 @@ private slots:
         QCOMPARE(Platform::runCommandFor(u"C:/Program Files/Zorbel/zorbel.exe"_s),
                  uR"("C:\Program Files\Zorbel\zorbel.exe")"_s);
         QCOMPARE(Platform::runCommandFor(uR"(D:\hodiny č\zorbel.exe)"_s), uR"("D:\hodiny č\zorbel.exe")"_s);
+    }
+
+    // The Run value refuses only what would break its command: a quote (which no
+    // Windows path holds) and a command past 260 characters. A "%" stays as it
+    // is in a plain string value, and so do "$", "`" and an apostrophe.
+    void runRefusal_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("message");
+        const QString longest = u"C:/"_s + QString(249, u'a') + u"/z.exe"_s; // 258, 260 with the quotes
+        QTest::newRow("spaces") << u"C:/Program Files/Zorbel/zorbel.exe"_s << QString();
+        QTest::newRow("percent and others") << uR"(D:\100% $`it's`\zorbel.exe)"_s << QString();
+        QTest::newRow("server's share") << uR"(\\server\hodiny\zorbel.exe)"_s << QString();
+        QTest::newRow("longest") << longest << QString();
+        QTest::newRow("quote") << u"C:/a\"b/zorbel.exe"_s
+                               << uR"(C:\a"b\zorbel.exe nelze spouštět po přihlášení: cesta obsahuje znak „"“)"_s;
+        QTest::newRow("one too long")
+            << longest + u'e'
+            << QString(longest + u'e').replace(u'/', u'\\')
+                   + u" nelze spouštět po přihlášení: příkaz v klíči Run by byl delší než 260 znaků"_s;
+        QTest::newRow("relative") << u"zorbel.exe"_s
+                                  << u"Zorbel nelze spouštět po přihlášení: cesta k programu „zorbel.exe“ není úplná"_s;
+        QTest::newRow("drive without folder") << u"C:zorbel.exe"_s
+                                              << u"Zorbel nelze spouštět po přihlášení: cesta k programu „C:zorbel.exe“ není úplná"_s;
+    }
+
+    void runRefusal()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, message);
+        QCOMPARE(Platform::runRefusalFor(executable), message);
     }
 
     // On, replaced, off, and off once more: each is done and seen by startsAtLogin.
@@ -146,15 +205,22 @@ private slots:
         auto startsWith = [&] { return QString::fromUtf8(fileBytes(entry)); };
         const QString expected = QString::fromUtf8(Platform::autostartEntryFor(executable));
 #endif
-        QVERIFY(!Platform::startsAtLogin());
+#ifdef Q_OS_WIN
+        const QString elsewhere = u"C:/elsewhere/zorbel.exe"_s;
+#else
+        const QString elsewhere = u"/elsewhere/zorbel"_s;
+#endif
+        QVERIFY(!Platform::startsAtLogin(executable));
         QCOMPARE(Platform::setStartsAtLogin(false, executable), QString());
-        QCOMPARE(Platform::setStartsAtLogin(true, u"/elsewhere/zorbel"_s), QString());
-        QVERIFY(Platform::startsAtLogin());
+        QCOMPARE(Platform::setStartsAtLogin(true, elsewhere), QString());
+        QVERIFY(Platform::startsAtLogin(elsewhere));
+        QVERIFY(!Platform::startsAtLogin(executable)); // not this program: the box shows "off"
         QCOMPARE(Platform::setStartsAtLogin(true, executable), QString());
-        QVERIFY(Platform::startsAtLogin());
+        QVERIFY(Platform::startsAtLogin(executable));
+        QVERIFY(!Platform::startsAtLogin(elsewhere));
         QCOMPARE(startsWith(), expected);
         QCOMPARE(Platform::setStartsAtLogin(false, executable), QString());
-        QVERIFY(!Platform::startsAtLogin());
+        QVERIFY(!Platform::startsAtLogin(executable));
         QCOMPARE(Platform::setStartsAtLogin(false, executable), QString());
 #ifdef Q_OS_WIN
         run.sync();
@@ -227,6 +293,54 @@ private slots:
         QCOMPARE(treeSnapshot(configHome), before);
     }
 
+    // The box shows "on" only for the entry as it is written for this program, in
+    // a regular file of this user's: not for one altered by hand, nor through a
+    // link, nor in another user's file, and a FIFO does not keep it waiting.
+    void readBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("as written") << u"as written"_s << true;
+        QTest::newRow("for another program") << u"for another program"_s << false;
+        QTest::newRow("hidden by hand") << u"hidden by hand"_s << false;
+        QTest::newRow("cut short") << u"cut short"_s << false;
+        QTest::newRow("link to one as written") << u"link"_s << false;
+        QTest::newRow("another user's") << u"another user's"_s << false;
+        QTest::newRow("fifo") << u"fifo"_s << false;
+    }
+
+    void readBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, starts);
+        const QString executable = u"/usr/bin/zorbel"_s;
+        const QByteArray ours = Platform::autostartEntryFor(executable);
+        QVERIFY(QDir().mkpath(configHome + u"/autostart"_s));
+        const QByteArray entryName = QFile::encodeName(entry);
+        if (kind == u"as written" || kind == u"another user's") {
+            QVERIFY(putFile(entry, ours));
+        } else if (kind == u"for another program") {
+            QVERIFY(putFile(entry, Platform::autostartEntryFor(u"/opt/zorbel"_s)));
+        } else if (kind == u"hidden by hand") {
+            QVERIFY(putFile(entry, ours + "Hidden=true\n"));
+        } else if (kind == u"cut short") {
+            QVERIFY(putFile(entry, ours.chopped(1)));
+        } else if (kind == u"link") {
+            QVERIFY(putFile(configHome + u"/elsewhere.desktop"_s, ours));
+            QVERIFY(QFile::link(configHome + u"/elsewhere.desktop"_s, entry));
+        } else {
+            QCOMPARE(::mkfifo(entryName.constData(), 0600), 0);
+        }
+        if (kind == u"another user's") {
+            if (::geteuid() != 0)
+                QSKIP("only root can give the entry to another user");
+            const passwd *nobody = ::getpwnam("nobody");
+            QVERIFY(nobody);
+            QCOMPARE(::chown(entryName.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        QCOMPARE(Platform::startsAtLogin(executable), starts);
+    }
+
     // A configuration folder that cannot hold the autostart folder: switching on
     // says so; switching off has nothing to remove.
     void autostartFolderIsAFile()
@@ -234,7 +348,7 @@ private slots:
         QVERIFY(QDir().mkpath(configHome));
         QVERIFY(putFile(configHome + u"/autostart"_s, "x"));
         QCOMPARE(Platform::setStartsAtLogin(true, u"/usr/bin/zorbel"_s), u"Unable to write to "_s + entry);
-        QVERIFY(!Platform::startsAtLogin());
+        QVERIFY(!Platform::startsAtLogin(u"/usr/bin/zorbel"_s));
         QCOMPARE(Platform::setStartsAtLogin(false, u"/usr/bin/zorbel"_s), QString());
     }
 #endif
