@@ -36,12 +36,10 @@ QString shownPath(const QString &executable)
 // The refusal of a path that holds `c`, named so that the user finds it.
 QString holdsMessage(const QString &executable, char32_t c)
 {
-    if (c == u'=')
-        return QStringLiteral("Unable to start %1 at login: the path holds \"=\"").arg(shownPath(executable));
     if (!QChar::isPrint(c))
-        return QStringLiteral("%1 nelze spouštět po přihlášení: cesta obsahuje netisknutelný znak U+%2")
+        return QStringLiteral("Unable to start %1 at login: the path holds the unprintable character U+%2")
             .arg(shownPath(executable), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
-    return QStringLiteral("%1 nelze spouštět po přihlášení: cesta obsahuje znak „%2“")
+    return QStringLiteral("Unable to start %1 at login: the path holds \"%2\"")
         .arg(shownPath(executable), QString::fromUcs4(&c, 1));
 }
 
@@ -56,7 +54,7 @@ bool isAbsoluteOnWindows(const QString &path)
 
 QString notAbsoluteMessage(const QString &executable)
 {
-    return QStringLiteral("Zorbel nelze spouštět po přihlášení: cesta k programu „%1“ není úplná")
+    return QStringLiteral("Unable to start the clock at login: its path \"%1\" is not absolute")
         .arg(shownPath(executable));
 }
 
@@ -113,7 +111,7 @@ QString runRefusalFor(const QString &executable)
     if (windowsPath.contains(u'"'))
         return holdsMessage(windowsPath, u'"');
     if (runCommandFor(windowsPath).size() > longestRunCommand)
-        return QStringLiteral("%1 nelze spouštět po přihlášení: příkaz v klíči Run by byl delší než %2 znaků")
+        return QStringLiteral("Unable to start %1 at login: the Run command would be longer than %2 characters")
             .arg(shownPath(windowsPath))
             .arg(longestRunCommand);
     return {};

@@ -314,7 +314,7 @@ private slots:
             Form7->ui->StartAtLoginBox->setChecked(true);
             Form7->ui->BitBtn1->click();
             QCOMPARE(w->messages,
-                     QStringList {self + u" nelze spouštět po přihlášení: cesta obsahuje znak „$“."_s});
+                     QStringList {u"Unable to start "_s + self + u" at login: the path holds \"$\""_s});
             QVERIFY(Form7->isVisible());
             QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/autostart"_s));
             Form7->ui->BitBtn2->click();

@@ -112,28 +112,28 @@ private slots:
     {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("message");
-        const QString cannot = u" nelze spouštět po přihlášení: cesta obsahuje "_s;
+        const QString cannot = u" at login: the path holds "_s;
         QTest::newRow("equals sign") << u"/opt/a=b/zorbel"_s
                                      << u"Unable to start /opt/a=b/zorbel at login: the path holds \"=\""_s;
-        QTest::newRow("command in $()") << u"/opt/$(id)/zorbel"_s << u"/opt/$(id)/zorbel"_s + cannot + u"znak „$“"_s;
-        QTest::newRow("backquote") << u"/opt/`id`/zorbel"_s << u"/opt/`id`/zorbel"_s + cannot + u"znak „`“"_s;
-        QTest::newRow("double quote") << u"/opt/a\"b/zorbel"_s << u"/opt/a\"b/zorbel"_s + cannot + u"znak „\"“"_s;
-        QTest::newRow("backslash") << uR"(/opt/a\b/zorbel)"_s << uR"(/opt/a\b/zorbel)"_s + cannot + uR"(znak „\“)"_s;
-        QTest::newRow("percent") << u"/opt/100%/zorbel"_s << u"/opt/100%/zorbel"_s + cannot + u"znak „%“"_s;
-        QTest::newRow("apostrophe") << u"/opt/it's/zorbel"_s << u"/opt/it's/zorbel"_s + cannot + u"znak „'“"_s;
+        QTest::newRow("command in $()") << u"/opt/$(id)/zorbel"_s << u"Unable to start "_s + u"/opt/$(id)/zorbel"_s + cannot + u"\"$\""_s;
+        QTest::newRow("backquote") << u"/opt/`id`/zorbel"_s << u"Unable to start "_s + u"/opt/`id`/zorbel"_s + cannot + u"\"`\""_s;
+        QTest::newRow("double quote") << u"/opt/a\"b/zorbel"_s << u"Unable to start "_s + u"/opt/a\"b/zorbel"_s + cannot + u"\"\"\""_s;
+        QTest::newRow("backslash") << uR"(/opt/a\b/zorbel)"_s << uR"(Unable to start /opt/a\b/zorbel)"_s + cannot + uR"("\")"_s;
+        QTest::newRow("percent") << u"/opt/100%/zorbel"_s << u"Unable to start "_s + u"/opt/100%/zorbel"_s + cannot + u"\"%\""_s;
+        QTest::newRow("apostrophe") << u"/opt/it's/zorbel"_s << u"Unable to start "_s + u"/opt/it's/zorbel"_s + cannot + u"\"'\""_s;
         QTest::newRow("first one named") << u"/opt/(x86) a=b/zorbel"_s
-                                         << u"/opt/(x86) a=b/zorbel"_s + cannot + u"znak „(“"_s;
-        QTest::newRow("symbol beyond ASCII") << u"/opt/⌚/zorbel"_s << u"/opt/⌚/zorbel"_s + cannot + u"znak „⌚“"_s;
+                                         << u"Unable to start "_s + u"/opt/(x86) a=b/zorbel"_s + cannot + u"\"(\""_s;
+        QTest::newRow("symbol beyond ASCII") << u"/opt/⌚/zorbel"_s << u"Unable to start "_s + u"/opt/⌚/zorbel"_s + cannot + u"\"⌚\""_s;
         QTest::newRow("newline") << u"/opt/a\nb/zorbel"_s
-                                 << u"/opt/a?b/zorbel"_s + cannot + u"netisknutelný znak U+000A"_s;
+                                 << u"Unable to start "_s + u"/opt/a?b/zorbel"_s + cannot + u"the unprintable character U+000A"_s;
         QTest::newRow("tab") << u"/opt/a\tb/zorbel"_s
-                             << u"/opt/a?b/zorbel"_s + cannot + u"netisknutelný znak U+0009"_s;
+                             << u"Unable to start "_s + u"/opt/a?b/zorbel"_s + cannot + u"the unprintable character U+0009"_s;
         QTest::newRow("zero-width space") << u"/opt/a\u200Bb/zorbel"_s
-                                          << u"/opt/a?b/zorbel"_s + cannot + u"netisknutelný znak U+200B"_s;
+                                          << u"Unable to start "_s + u"/opt/a?b/zorbel"_s + cannot + u"the unprintable character U+200B"_s;
         QTest::newRow("relative") << u"bin/zorbel"_s
-                                  << u"Zorbel nelze spouštět po přihlášení: cesta k programu „bin/zorbel“ není úplná"_s;
+                                  << u"Unable to start the clock at login: its path \"bin/zorbel\" is not absolute"_s;
         QTest::newRow("empty") << QString()
-                               << u"Zorbel nelze spouštět po přihlášení: cesta k programu „“ není úplná"_s;
+                               << u"Unable to start the clock at login: its path \"\" is not absolute"_s;
     }
 
     void refusedPaths()
@@ -169,15 +169,15 @@ private slots:
         QTest::newRow("server's share") << uR"(\\server\hodiny\zorbel.exe)"_s << QString();
         QTest::newRow("longest") << longest << QString();
         QTest::newRow("quote") << u"C:/a\"b/zorbel.exe"_s
-                               << uR"(C:\a"b\zorbel.exe nelze spouštět po přihlášení: cesta obsahuje znak „"“)"_s;
+                               << uR"(Unable to start C:\a"b\zorbel.exe at login: the path holds """)"_s;
         QTest::newRow("one too long")
             << longest + u'e'
-            << QString(longest + u'e').replace(u'/', u'\\')
-                   + u" nelze spouštět po přihlášení: příkaz v klíči Run by byl delší než 260 znaků"_s;
+            << u"Unable to start "_s + QString(longest + u'e').replace(u'/', u'\\')
+                   + u" at login: the Run command would be longer than 260 characters"_s;
         QTest::newRow("relative") << u"zorbel.exe"_s
-                                  << u"Zorbel nelze spouštět po přihlášení: cesta k programu „zorbel.exe“ není úplná"_s;
+                                  << u"Unable to start the clock at login: its path \"zorbel.exe\" is not absolute"_s;
         QTest::newRow("drive without folder") << u"C:zorbel.exe"_s
-                                              << u"Zorbel nelze spouštět po přihlášení: cesta k programu „C:zorbel.exe“ není úplná"_s;
+                                              << u"Unable to start the clock at login: its path \"C:zorbel.exe\" is not absolute"_s;
     }
 
     void runRefusal()
