@@ -1,6 +1,7 @@
 #include "applicationsetup.h"
 #include "exceptiondisplay.h"
 #include "globals.h"
+#include "ownenvironment.h"
 #include "platform.h"
 #include "settingsfile.h"
 #include "settingsrequests.h"
@@ -17,6 +18,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything that reads the environment: Qt and the libraries it loads
+    // (D-Bus, fontconfig) read it once, as they start.
+    Platform::useOwnEnvironment();
     LoadPluginsFromTheSystemOnly();
     Platform::chooseDisplayConnection();
     // Without a display Qt would abort; a start that failed says why and says so

@@ -16,6 +16,7 @@
 
 #include <atomic>
 
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -96,11 +97,31 @@ bool writeAt(QFile &file, qint64 at, const QByteArray &bytes)
     return file.seek(at) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+// Puts what was written on the disk itself, not only in the system's cache:
+// QFile's flush() empties Qt's own buffer and no more. QFile's handle() is a C
+// runtime descriptor made over the file's own HANDLE.
+bool flushToDisk(QFile &file)
+{
+    const int descriptor = file.handle();
+    if (descriptor == -1)
+        return false;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+}
+
+// The new contents over the file's head, on the disk before the file is cut to
+// their length, and the cut on the disk before the save counts as done.
+bool settleInPlace(QFile &file, const QByteArray &contents)
+{
+    return writeAt(file, 0, contents) && flushToDisk(file) && file.resize(contents.size()) && flushToDisk(file);
+}
+
 // For a folder that allows no new file: the file is changed where it is, with a
 // pending copy of the new contents at its end first (see inijournal.h), so a
-// writer killed half way leaves the old contents or the new ones. A full disk
-// can only refuse the copy, and cutting the file back to its old length undoes
-// that.
+// writer killed half way leaves the old contents or the new ones. Each step is
+// on the disk before the next begins, so a power cut leaves them too. A full
+// disk can only refuse the copy, and cutting the file back to its old length
+// undoes that.
 bool overwriteInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -108,16 +129,16 @@ bool overwriteInPlace(const QString &path, const QByteArray &bytes)
         return false;
     QByteArray onDisk = file.readAll();
     if (auto pending = IniJournal::pendingContents(onDisk)) {
-        if (!writeAt(file, 0, *pending) || !file.resize(pending->size()))
+        if (!settleInPlace(file, *pending))
             return false;
         onDisk = *std::move(pending);
     }
     const qint64 oldSize = onDisk.size();
-    if (!writeAt(file, oldSize, IniJournal::pendingTail(oldSize, bytes))) {
+    if (!writeAt(file, oldSize, IniJournal::pendingTail(oldSize, bytes)) || !flushToDisk(file)) {
         file.resize(oldSize);
         return false;
     }
-    return writeAt(file, 0, bytes) && file.resize(bytes.size());
+    return settleInPlace(file, bytes);
 }
 
 bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
@@ -132,6 +153,8 @@ bool saveIniFile(const QString &resolvedPath, const QByteArray &bytes)
         file.cancelWriting();
         return false;
     }
+    // commit() puts the new file on the disk (FlushFileBuffers) before it takes
+    // the old one's name.
     return file.commit();
 }
 
