@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
@@ -64,6 +66,11 @@ TForm7::TForm7(SettingsLocation settings)
     // opens; the tab strip of the single tab is no stop at all.
     ui->TabControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     ui->ComboBox1->setFocus();
+    // What the user types stays as typed: "2:34" is the fourth choice, not the
+    // second one completed inline.
+    ui->ComboBox1->setCompleter(nullptr);
+    // OK is the button Enter clicks when no other button has the focus.
+    ui->BitBtn1->setDefault(true);
 
     connect(ui->Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     connect(ui->Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
@@ -92,6 +99,34 @@ void TForm7::FormShow()
     takeClockLook();
 }
 
+// The choice whose text the box shows; a text typed that matches none is no
+// choice, whichever item was selected before it was typed.
+int TForm7::chosenFormat() const
+{
+    return ui->ComboBox1->findText(ui->ComboBox1->currentText(), Qt::MatchExactly);
+}
+
+// As in every dialog of the desktop: Enter clicks the button that has the
+// focus, or OK; Escape is "Storno". An open list or chooser takes its own keys
+// before they come here.
+void TForm7::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()))
+            focused->click();
+        else
+            ui->BitBtn1->click();
+        return;
+    case Qt::Key_Escape:
+        ui->BitBtn2->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void TForm7::Button2Click()
 {
     ColorDialog2.Execute(this);
@@ -106,7 +141,7 @@ void TForm7::BitBtn1Click()
 {
     const QString section = UserSection();
     ClockLook chosen = chosenLook();
-    const int index = ui->ComboBox1->currentIndex();
+    const int index = chosenFormat();
     try {
         writeTimeFormat(section, index);
     } catch (...) {

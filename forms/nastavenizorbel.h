@@ -52,11 +52,13 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void placeOnClockScreen();
     void takeClockLook();
     ClockLook chosenLook() const;
+    int chosenFormat() const;
     void showBehaviour();
     void applyStartAtLogin();
     void writeTimeFormat(const QString &section, int index);

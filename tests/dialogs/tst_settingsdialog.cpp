@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +138,61 @@ private slots:
         QCOMPARE(Form1->Label1->text(), QStringLiteral("09:05"));
         openDialog();
         QCOMPARE(Form7->ui->ComboBox1->currentIndex(), -1);
+    }
+
+    // Enter clicks the button with the focus, or OK; Escape is "Storno". OK
+    // hands the chosen format to the clock, Storno keeps the clock's.
+    void keysOfTheDialog_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Enter in the format box") << "ComboBox1" << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter of the keypad on a check box") << "CheckBox3" << int(Qt::Key_Enter) << true;
+        QTest::newRow("Enter on OK") << "BitBtn1" << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter on Storno") << "BitBtn2" << int(Qt::Key_Return) << false;
+        QTest::newRow("Escape in the format box") << "ComboBox1" << int(Qt::Key_Escape) << false;
+        QTest::newRow("Escape on OK") << "BitBtn1" << int(Qt::Key_Escape) << false;
+    }
+
+    void keysOfTheDialog()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, accepted);
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::Format.key(), "3"}});
+        openDialog();
+        Form7->ui->ComboBox1->setCurrentIndex(0);
+        auto *target = Form7->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+
+        QVERIFY(!Form7->isVisible());
+        QCOMPARE(Form1->Label3, accepted ? u"0"_s : u"3"_s);
+    }
+
+    // The format is what the box shows: typed in full it is that choice, not
+    // completed to a longer one; a text that is no choice chooses none.
+    void typedFormat_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("2:34, the fourth choice") << "2:34" << "3";
+        QTest::newRow("02:34:56, the first") << "02:34:56" << "0";
+        QTest::newRow("2:3, no choice") << "2:3" << "-1";
+    }
+
+    void typedFormat()
+    {
+        QFETCH(QString, typed);
+        w = std::make_unique<DialogWindows>(DialogWindows::Stored {{Key::Format.key(), "1"}});
+        openDialog();
+        Form7->ui->ComboBox1->lineEdit()->selectAll();
+        QTest::keyClicks(Form7->ui->ComboBox1->lineEdit(), typed);
+        QCOMPARE(Form7->ui->ComboBox1->currentText(), typed);
+        Form7->ui->BitBtn1->click();
+        QTEST(Form1->Label3, "format");
     }
 
     void stornoDropsThePickedFont()

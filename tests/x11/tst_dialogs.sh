@@ -33,6 +33,18 @@ check_eventually "closing it hides it" none_titled '^Nastaven'
 check "and keeps the chosen format from reaching the file" grep -aq "$(printf 'Vte\370iny=0')" "$INI"
 check "the clock kept running" kill -0 "$CLOCK_PID"
 
+# Escape is "Storno"; Enter in the format box is OK.
+open_menu_item Down Return
+dialog=$(shown_window '^Nastaven' || true)
+type_into "$dialog" Up Up Escape
+check_eventually "Escape closes the settings dialog" none_titled '^Nastaven'
+check "as Storno: the chosen format does not reach the file" grep -aq "$(printf 'Vte\370iny=0')" "$INI"
+open_menu_item Down Return
+dialog=$(shown_window '^Nastaven' || true)
+type_into "$dialog" Up Up Return
+check_eventually "Enter in the format box closes the settings dialog" none_titled '^Nastaven'
+check "as OK: the chosen format reaches the file" grep -aq "$(printf 'Vte\370iny=1')" "$INI"
+
 open_menu_item Up Up Return # "O aplikaci..."
 check_eventually "\"O aplikaci...\" opens the about box" one_titled '^O aplikaci$'
 open_menu_item Up Up Return
