@@ -117,7 +117,8 @@ SettingsLocation ChooseSettingsLocation()
 #else
     constexpr UserFolderStyle style = UserFolderStyle::Xdg;
 #endif
-    return settingsLocationFor(beside, mayWriteIniFile(beside), Platform::userConfigFolders(), style);
+    return settingsLocationFor(beside, mayWriteIniFile(beside) || liesInOwnFolder(beside),
+                               Platform::userConfigFolders(), style);
 #endif
 }
 

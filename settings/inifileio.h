@@ -59,3 +59,10 @@ bool updateIniFile(const QString &path, const QString &seed, IniFileOwner owner,
 // link is asked about where it leads, and another user's link may not be
 // written at all. Only asks; changes nothing.
 bool mayWriteIniFile(const QString &path);
+
+// Whether the file lies in a folder of this user's own that they may write, as
+// beside a copy of the program they built or unpacked themselves: that file is
+// theirs to use even when it is read-only (it is read, and each save says it
+// cannot be written), while another user's copy sends them to a file of their
+// own. The folder is judged where the path leads, by the same walk as the writes.
+bool liesInOwnFolder(const QString &path);

@@ -572,3 +572,11 @@ bool mayWriteIniFile(const QString &path)
         return ::faccessat(file.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
     return false;
 }
+
+bool liesInOwnFolder(const QString &path)
+{
+    const Located file = locate(QFile::encodeName(path));
+    struct stat folder {};
+    return file.found != Found::Refused && file.folder.valid() && ::fstat(file.folder.get(), &folder) == 0
+        && folder.st_uid == ::geteuid() && ::faccessat(file.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+}

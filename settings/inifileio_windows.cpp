@@ -283,3 +283,11 @@ bool mayWriteIniFile(const QString &path)
     QTemporaryFile probe(info.absolutePath() + QStringLiteral("/zorbel-probe-XXXXXX"));
     return probe.open();
 }
+
+// A folder the user may create files in is theirs: Windows gives a user's own
+// folders to them, and an installed copy's to the administrators.
+bool liesInOwnFolder(const QString &path)
+{
+    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/zorbel-probe-XXXXXX"));
+    return probe.open();
+}

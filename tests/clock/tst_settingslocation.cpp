@@ -253,6 +253,51 @@ private slots:
         QVERIFY(QFile::setPermissions(folder, folderMode(true)));
 #endif
     }
+
+    // Beside a copy of the user's own (in a folder that is theirs to write) a
+    // read-only settings file is still the one used; beside another user's copy
+    // it sends the user to a file of their own.
+    void ownFolder_data()
+    {
+        QTest::addColumn<bool>("folderIsTheirs");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("their own writable folder") << true << true << true;
+        QTest::newRow("their own folder, read-only") << true << false << false;
+        QTest::newRow("another's folder that everyone may write") << false << true << false;
+    }
+
+    void ownFolder()
+    {
+        QFETCH(bool, folderIsTheirs);
+        QFETCH(bool, folderWritable);
+#ifndef Q_OS_UNIX
+        Q_UNUSED(folderIsTheirs);
+        Q_UNUSED(folderWritable);
+        QSKIP("Windows decides by access lists, and has no unprivileged user to switch to");
+#else
+        const passwd *nobody = getpwnam("nobody");
+        if (geteuid() != 0 || !nobody)
+            QSKIP("giving a folder to the unprivileged user needs root");
+        QTemporaryDir scratch;
+        QVERIFY(QFile::setPermissions(scratch.path(), folderMode(false))); // reachable for nobody
+        const QString folder = scratch.filePath(u"bin"_s);
+        const QString path = folder + u"/zorbel.INI"_s;
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(putFile(path, "[nobody]\r\n") && QFile::setPermissions(path, fileMode(false)));
+        const uid_t owner = folderIsTheirs ? nobody->pw_uid : 0;
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), owner, nobody->pw_gid) == 0
+                && ::chown(QFile::encodeName(path).constData(), owner, nobody->pw_gid) == 0);
+        QVERIFY(QFile::setPermissions(folder, folderMode(folderWritable)));
+
+        const HelperResult mayWrite = runStoreHelper({u"may-write"_s, path, u"--as-nobody"_s});
+        if (mayWrite.exitCode == 3)
+            QSKIP("cannot run as an unprivileged user here");
+        QCOMPARE(mayWrite.output, u"no"_s); // the file is read-only for them
+        QTEST(runStoreHelper({u"own-folder"_s, path, u"--as-nobody"_s}).output == u"yes"_s, "expected");
+        QVERIFY(QFile::setPermissions(folder, folderMode(true)));
+#endif
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsLocation)

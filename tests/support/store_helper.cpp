@@ -10,6 +10,7 @@
 //   store_helper read PATH SECTION KEY [--seed SEED]  prints the value, or "(default)"
 //   store_helper read-many PATH COUNT               COUNT reads of the file, then "read"
 //   store_helper may-write PATH                     prints "yes" or "no": may this process write the file
+//   store_helper own-folder PATH                    prints "yes" or "no": does it lie in a folder of this user's
 //
 // Every command takes --as-nobody (become the unprivileged user), --effective-nobody
 // (only the effective user) or --as UID:GID[:GROUP,...] (become that user).
@@ -161,6 +162,12 @@ int mayWrite(const QStringList &args)
     return 0;
 }
 
+int ownFolder(const QStringList &args)
+{
+    say(liesInOwnFolder(args[0]) ? QStringLiteral("yes") : QStringLiteral("no"));
+    return 0;
+}
+
 // Who the helper runs as: false when that cannot be arranged here.
 bool becomeRequestedUser(QStringList &args)
 {
@@ -199,6 +206,8 @@ int main(int argc, char *argv[])
             return writeOnce(args);
         if (command == u"may-write" && args.size() >= 1)
             return mayWrite(args);
+        if (command == u"own-folder" && args.size() >= 1)
+            return ownFolder(args);
     } catch (const Exception &e) {
         say(e.Message);
         return 2;
