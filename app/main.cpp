@@ -1,4 +1,5 @@
 #include "applicationsetup.h"
+#include "commandline.h"
 #include "exceptiondisplay.h"
 #include "globals.h"
 #include "ownenvironment.h"
@@ -13,11 +14,14 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = CommandLine::answerHelpOrVersion(argc, argv))
+        return *answered;
     // Before anything that reads the environment: Qt and the libraries it loads
     // (D-Bus, fontconfig) read it once, as they start.
     Platform::useOwnEnvironment();
@@ -28,6 +32,12 @@ int main(int argc, char *argv[])
     std::optional<HeldStartupMessages> startup(std::in_place);
     QApplication app(argc, argv);
     startup.reset();
+    // What Qt left of the arguments is the clock's; anything else is a mistake
+    // the user should hear of, not a clock started regardless.
+    if (const QString unknown = CommandLine::unknownArgument(QApplication::arguments()); !unknown.isEmpty()) {
+        std::fprintf(stderr, "zorbel: unknown argument '%s' (see zorbel --help)\n", qPrintable(unknown));
+        return 2;
+    }
     // Whatever escapes start-up or the loop is shown like any handler's error,
     // and the exit code says that the clock did not run.
     int exitCode = 0;
@@ -39,7 +49,7 @@ int main(int argc, char *argv[])
         const SettingsLocation settings = ChooseSettingsLocation();
         // "zorbel --settings" opens the settings of the clock that runs already,
         // or of a clock started for it.
-        const bool openSettings = app.arguments().contains(QStringLiteral("--settings"));
+        const bool openSettings = CommandLine::asksForSettings(QApplication::arguments());
         if (openSettings && SettingsRequests::AskRunningClock(settings.file))
             return;
         auto clock = std::make_unique<TForm1>(settings);
