@@ -47,10 +47,12 @@ int main(int argc, char *argv[])
         // The clock and its settings dialog keep their settings in the one file
         // chosen here.
         const SettingsLocation settings = ChooseSettingsLocation();
-        // "zorbel --settings" opens the settings of the clock that runs already,
-        // or of a clock started for it.
+        // One clock per settings file: a start while this user's clock runs on it
+        // (a menu entry clicked twice, autostart and a start by hand) brings up
+        // that clock's settings, as "zorbel --settings" does, and ends; with none
+        // running, "--settings" starts a clock with them open.
         const bool openSettings = CommandLine::asksForSettings(QApplication::arguments());
-        if (openSettings && SettingsRequests::AskRunningClock(settings.file))
+        if (SettingsRequests::AskRunningClock(settings.file))
             return;
         auto clock = std::make_unique<TForm1>(settings);
         Form1 = clock.get();

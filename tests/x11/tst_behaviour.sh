@@ -96,6 +96,27 @@ start_clock "$work/zorbel" --settings
 check_eventually "with no clock running, --settings starts one with its dialog open" one_titled '^Nastavení$'
 stop_clock
 
+# A second start on the same settings file hands over to the running clock as
+# --settings does; a copy elsewhere has a file of its own and is another clock.
+start_clock
+"$work/zorbel" 2>>"$work/stderr" &
+second=$!
+check_eventually "a second start opens the running clock's settings dialog" one_titled '^Nastavení$'
+check_eventually "and ends at once" process_gone "$second"
+wait "$second"
+check "with code 0" test "$?" = 0
+check "no second clock was started" one_titled '^Zorbel$'
+mkdir "$work/elsewhere"
+cp "$work/zorbel" "$work/elsewhere/zorbel"
+"$work/elsewhere/zorbel" 2>>"$work/stderr" &
+other=$!
+two_clocks() { [ "$(xdotool search --onlyvisible --name '^Zorbel$' 2>/dev/null | wc -l)" = 2 ]; }
+check_eventually "a copy with a settings file of its own starts a clock of its own" two_clocks
+kill "$other"
+wait "$other" || true
+stop_clock
+await "the dialog gone with its clock" none_titled '^Nastavení$'
+
 # Under a tray host (wmdocker, an XEmbed tray), a clock that lets the mouse
 # through carries its menu in the tray; one that takes the mouse has no icon.
 wmdocker >/dev/null 2>&1 &
