@@ -103,7 +103,7 @@ struct X
     xcb_atom_t atom(const char *name)
     {
         auto r = own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-        return r ? r->atom : XCB_ATOM_NONE;
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     std::string property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)

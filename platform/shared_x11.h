@@ -35,7 +35,7 @@ std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *c, const std::array<cons
     std::array<xcb_atom_t, N> atoms;
     for (std::size_t i = 0; i < N; ++i) {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
-        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
     }
     return atoms;

@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, seed);
         const QString beside = style == UserFolderStyle::Windows ? besideWindowsExe : besideUnixExe;
         const SettingsLocation chosen =
-            settingsLocationFor(beside, besideWritable, {xdgConfigHome, home, localAppData}, style);
+            settingsLocationFor(beside, besideWritable, {xdgConfigHome, home, localAppData, {}}, style);
         QCOMPARE(chosen.file, file);
         QCOMPARE(chosen.seed, seed);
     }

@@ -119,11 +119,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 template <typename View>
 View trimBlanks(View text)
 {

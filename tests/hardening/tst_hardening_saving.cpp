@@ -58,19 +58,15 @@ cp "$mnt/app/zorbel.INI" "$out/after.ini"
 ls -A "$mnt/app" >"$out/listing"
 )";
 
+#ifdef Q_OS_WIN
+// Only Windows writers have a lock file that can be left behind.
 bool setMtimeSecondsAgo(const QString &path, int seconds)
 {
-#ifdef Q_OS_WIN
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
         && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime);
-#else
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const timespec then[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
-    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), then, 0) == 0;
-#endif
 }
+#endif
 
 } // namespace
 

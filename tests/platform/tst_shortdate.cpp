@@ -25,7 +25,7 @@ private slots:
         const QString localedef = QStandardPaths::findExecutable(u"localedef"_s);
         if (localedef.isEmpty() || !QFile::exists(u"/usr/share/i18n/locales/cs_CZ"_s))
             QSKIP("no localedef, or no locale sources (Debian's package locales)");
-        for (const QString name : {u"cs_CZ"_s, u"de_DE"_s, u"en_US"_s}) {
+        for (const QString &name : {u"cs_CZ"_s, u"de_DE"_s, u"en_US"_s}) {
             QProcess compile;
             compile.start(localedef, {u"-i"_s, name, u"-f"_s, u"UTF-8"_s, locales.filePath(name + u".UTF-8"_s)});
             QVERIFY(compile.waitForFinished(60000));
