@@ -185,31 +185,16 @@ QByteArray settledContents(const QByteArray &bytes)
 {
     if (auto pending = pendingContents(bytes))
         return *std::move(pending);
-    const qsizetype start = bytes.lastIndexOf(header);
-    if (start < 0) {
-        // Its header cut short.
-        for (qsizetype length = header.size() - 1; length > 3; --length)
-            if (bytes.endsWith(header.first(length)))
-                return bytes.chopped(length);
+    qsizetype start = bytes.lastIndexOf(header);
+    // Its header cut short.
+    for (qsizetype length = header.size() - 1; start < 0 && length > 3; --length) {
+        if (bytes.endsWith(header.first(length)))
+            start = bytes.size() - length;
+    }
+    // A copy, whole or not, is comment lines only, as a reader splits lines (a
+    // lone CR ends one too): whatever names a section or a key stays.
+    if (start < 0 || !IniText::namedLines(QByteArrayView(bytes).sliced(start)).isEmpty())
         return bytes;
-    }
-    // Only a copy's own lines may follow: a header, then hex comment lines, then
-    // perhaps its footer, whole (a copy that does not stand for the file) or cut
-    // short.
-    const QList<QByteArray> lines = bytes.mid(start + header.size()).split('\n');
-    const QByteArray footerLine = footer.trimmed().toByteArray();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (i == lines.size() - 1 && footerLine.startsWith(line))
-            continue; // a footer cut short
-        if (i == lines.size() - 2 && line == footerLine && lines.last().isEmpty())
-            continue;
-        const bool hexComment = line.startsWith(';') && std::all_of(line.begin() + 1, line.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-        });
-        if (!line.isEmpty() && !hexComment)
-            return bytes;
-    }
     return bytes.left(start);
 }
 

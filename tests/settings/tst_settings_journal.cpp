@@ -111,6 +111,14 @@ private slots:
         QCOMPARE(IniJournal::pendingContents(head + IniJournal::pendingTail(head.size(), next)), std::optional(next));
     }
 
+    // A lone CR ends a line for readers: a key behind one, on a line that starts
+    // as a copy's header does, is no part of a copy, and a writer keeps it.
+    void keyAfterALoneCrOnACopysHeaderLineStays()
+    {
+        const QByteArray file = "[s]\r\nk=1\r\n;zorbel pending 3 x\rj=2\r\n;00";
+        QCOMPARE(IniText::lookup(IniJournal::settledContents(file), u"s"_s, u"j"_s), std::optional(u"2"_s));
+    }
+
     // A copy whose digest does not match (its bytes damaged) stands for nothing.
     void damagedCopyCountsForNothing()
     {
