@@ -562,22 +562,24 @@ void checkOthersUnchanged(const Model &before, const Model &after, const Entry &
     }
 }
 
-// The section headers of bytes, as they stand (the fuzzer's own reading: a line
-// whose first non-blank is '[').
-std::vector<QByteArrayView> headerLines(QByteArrayView bytes)
+// The names of the section headers in bytes, by the rules above.
+std::vector<QByteArrayView> headerNames(QByteArrayView bytes)
 {
-    std::vector<QByteArrayView> headers;
+    std::vector<QByteArrayView> names;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         qsizetype end = pos;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         const QByteArrayView text = trimmedIn(bytes.sliced(pos, end - pos));
-        if (text.startsWith('['))
-            headers.push_back(text);
+        if (text.startsWith('[')) {
+            const QByteArrayView inside = text.sliced(1);
+            const qsizetype close = inside.lastIndexOf(']');
+            names.push_back(trimmedIn(close < 0 ? inside : inside.first(close)));
+        }
         pos = end + 1;
     }
-    return headers;
+    return names;
 }
 
 } // namespace
@@ -600,10 +602,12 @@ void checkRawTail(const QByteArray &file)
     if (pending->size() > file.size() / 2)
         violated("a pending copy holds no more than its lines", percent(file));
     const QByteArrayView head = QByteArrayView(file).first(file.lastIndexOf(";zorbel pending "));
-    const std::vector<QByteArrayView> kept = headerLines(*pending);
+    const std::vector<QByteArrayView> kept = headerNames(*pending);
     int lost = 0;
-    for (const QByteArrayView header : headerLines(head))
-        lost += std::find(kept.begin(), kept.end(), header) == kept.end();
+    for (const QByteArrayView name : headerNames(head)) {
+        lost += std::none_of(kept.begin(), kept.end(),
+                             [&](QByteArrayView k) { return compareNames(k, name) == 0; });
+    }
     if (lost > 1)
         violated("a pending copy keeps every section the head shows", percent(file));
 }
