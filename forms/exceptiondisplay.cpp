@@ -52,6 +52,17 @@ void ShowException(const QString &message)
     showAboveTheClock(text);
 }
 
+void RepeatingFaultDisplay::report(const std::optional<QString> &fault)
+{
+    const bool isNew = fault && fault != lastFault;
+    lastFault = fault;
+    if (!isNew || showing)
+        return;
+    showing = true;
+    ShowException(*fault);
+    showing = false;
+}
+
 ExceptionSink SetExceptionSink(ExceptionSink sink)
 {
     return std::exchange(currentSink(), std::move(sink));

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 // The application's standard exception display: every handler runs through
 // Guarded, so an error shows to the user and the clock goes on running.
@@ -26,20 +28,53 @@ ExceptionSink SetExceptionSink(ExceptionSink sink);
 // Writes each text as one line on stderr.
 void WriteExceptionToStderr(const QString &text);
 
-// Runs a handler's body; whatever it throws goes to the display. Exceptions must
-// not travel through Qt's event loop. True when the body ran to its end.
+// Runs a body and catches whatever it throws: its message, or nothing when the
+// body ran to its end. Exceptions must not travel through Qt's event loop.
 template<typename Body>
-bool Guarded(Body &&body)
+std::optional<QString> Caught(Body &&body)
 {
     try {
         body();
-        return true;
+        return std::nullopt;
     } catch (const Exception &e) {
-        ShowException(e.Message);
+        return e.Message;
     } catch (const std::exception &e) {
-        ShowException(QString::fromLocal8Bit(e.what()));
+        return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        ShowException(QString());
+        return QString();
     }
-    return false;
 }
+
+// Runs a handler's body; whatever it throws goes to the display. True when the
+// body ran to its end.
+template<typename Body>
+bool Guarded(Body &&body)
+{
+    const std::optional<QString> fault = Caught(std::forward<Body>(body));
+    if (fault)
+        ShowException(*fault);
+    return !fault;
+}
+
+// The display for a handler that runs every second (the clock's tick): a fault
+// that comes back each time is shown once, not once a second, and again only
+// once a run went well in between or a different fault came. While its message
+// box is open the handler goes on running under it (the box runs its own event
+// loop), and no second box opens above the first.
+class RepeatingFaultDisplay
+{
+public:
+    template<typename Body>
+    bool run(Body &&body)
+    {
+        const std::optional<QString> fault = Caught(std::forward<Body>(body));
+        report(fault);
+        return !fault;
+    }
+
+private:
+    void report(const std::optional<QString> &fault);
+
+    std::optional<QString> lastFault; // of the latest run, shown or not
+    bool showing = false;
+};

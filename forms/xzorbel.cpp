@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <exception>
+
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
       settings(settings), now(std::move(nowSource))
@@ -91,19 +93,33 @@ void TForm1::ApplyColourKey()
     face->setKeyColour(Color);
 }
 
+IniSnapshot TForm1::tickSettings() const
+{
+    return IniFile->Snapshot();
+}
+
 void TForm1::Timer1Timer()
 {
-    const QString section = UserSection();
     const QDateTime t = now();
-    const IniSnapshot ini = IniFile->Snapshot();
-    ShowDate = Key::Date.read(ini, section);
-    ShowSeconds = Key::Seconds.read(ini, section);
-    LeadingZero = Key::LeadingZero.read(ini, section);
+    // The time shows whatever becomes of the settings: a read that fails keeps
+    // the flags as they were, and its error is raised once the caption is up.
+    std::exception_ptr readFault;
+    try {
+        const QString section = UserSection();
+        const IniSnapshot ini = tickSettings();
+        ShowDate = Key::Date.read(ini, section);
+        ShowSeconds = Key::Seconds.read(ini, section);
+        LeadingZero = Key::LeadingZero.read(ini, section);
+    } catch (...) {
+        readFault = std::current_exception();
+    }
     Label1->setCaption(Caption(t));
     FitToLabel();
     shownSecond = t.toSecsSinceEpoch();
     // The taskbar button is kept off when the window is shown (see event()), not
     // on every tick.
+    if (readFault)
+        std::rethrow_exception(readFault);
 }
 
 QString TForm1::Caption(const QDateTime &t) const
@@ -121,15 +137,17 @@ void TForm1::armTick()
 
 void TForm1::onTimerFired()
 {
+    // Armed first: a message box the tick opens runs its own event loop, and the
+    // clock must go on ticking under it.
+    armTick();
     if (!ClockRules::IsEarlyTick(now(), shownSecond))
-        Guarded([this] { Timer1Timer(); });
+        tickFaults.run([this] { Timer1Timer(); });
     // Where the system tells of neither, the tick asks whether a full-screen
     // window came or went and puts the clock back above windows that pushed it
     // down (Windows); elsewhere both cost nothing.
     if (fullScreenWatch)
         fullScreenWatch->poll();
     Platform::keepOnTop(this);
-    armTick();
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)

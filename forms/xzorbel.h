@@ -2,6 +2,7 @@
 
 #include "clocklook.h"
 #include "colors.h"
+#include "exceptiondisplay.h"
 #include "inifile.h"
 #include "settingsfile.h"
 #include "shortdate.h"
@@ -98,6 +99,10 @@ signals:
     void Saved();
 
 protected:
+    // The settings as each tick reads them: the store's, or a failing one a test
+    // puts in its place.
+    virtual IniSnapshot tickSettings() const;
+
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -145,6 +150,7 @@ private:
     ClockSource now;
     Platform::ShortDateFormat shortDate; // the date as the user's locale writes it
     qint64 shownSecond = 0;
+    RepeatingFaultDisplay tickFaults; // a fault of every tick is shown once
     SeeThroughFace *face;
     bool positionLocked = false; // a drag moves nothing
     QSystemTrayIcon *trayIcon = nullptr; // while the mouse goes through

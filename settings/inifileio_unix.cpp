@@ -500,8 +500,9 @@ IniFileContents readIniFile(const QString &path)
     std::optional<QByteArray> bytes = readAll(file.fd.get(), file.st);
     if (!bytes)
         return file.st.st_size > maxIniFileSize ? tooBig(name) : unreadable();
-    if (auto pending = IniJournal::pendingContents(*bytes))
-        bytes = std::move(pending);
+    // What a writer would start from: a reader that took a copy the writer would
+    // not (or the other way round) would show what the next save does not keep.
+    bytes = IniJournal::settledContents(*bytes);
     if (bytes->size() > maxIniFileSize)
         return tooBig(name);
     return {IniFileContents::State::Read, *std::move(bytes)};

@@ -65,8 +65,8 @@ IniFileContents readOnce(const QString &path)
     QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return unreadable();
-    if (auto pending = IniJournal::pendingContents(bytes))
-        bytes = *std::move(pending);
+    // What a writer would start from (see the Unix reader).
+    bytes = IniJournal::settledContents(bytes);
     if (bytes.size() > maxIniFileSize)
         return tooBig(path);
     return {IniFileContents::State::Read, std::move(bytes)};

@@ -503,4 +503,16 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
                     "=", stored, newLine});
 }
 
+QList<NamedLine> namedLines(QByteArrayView file)
+{
+    QList<NamedLine> named;
+    for (qsizetype pos = bodyStart(file); pos < file.size();) {
+        const IniLine line = lineAt(file, pos);
+        if (line.kind == IniLine::Kind::Header || isNamed(line.kind))
+            named.append({line.kind == IniLine::Kind::Header, withoutNuls(line.name), line.start, line.end});
+        pos = line.end;
+    }
+    return named;
+}
+
 } // namespace IniText

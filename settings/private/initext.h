@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -32,5 +33,19 @@ QString readString(const QByteArray &file, const QString &section, const QString
 // line (two for a new section) is added; every other byte stays.
 std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section,
                                      const QString &key, const QString &value);
+
+// A line of a file that names something: a section header, or a key (an entry
+// or a bare word), with the name as a read compares it (trimmed, NULs as spaces)
+// and where the line starts and ends (past its line ending).
+struct NamedLine
+{
+    bool header = false;
+    QByteArray name;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// Every line of file that names something, in order.
+QList<NamedLine> namedLines(QByteArrayView file);
 
 } // namespace IniText

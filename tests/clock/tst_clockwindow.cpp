@@ -10,11 +10,42 @@
 #include "zorbeloaplikaci.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+// A clock whose settings fail to read at every tick while fault holds a message,
+// as a store out of memory did.
+class FailingClock : public TForm1
+{
+public:
+    using TForm1::TForm1;
+    QString fault;
+
+protected:
+    IniSnapshot tickSettings() const override
+    {
+        if (!fault.isEmpty())
+            throw std::runtime_error(fault.toStdString());
+        return TForm1::tickSettings();
+    }
+};
+
+QList<QMessageBox *> openMessageBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
+            boxes.append(box);
+    return boxes;
+}
 
 class ClockWindowTest : public QObject
 {
@@ -337,6 +368,64 @@ private slots:
             if (outline)
                 verifyOutlinedFace(fresh.strokes(), rim);
         }
+    }
+
+    // Shown once while it repeats; a different fault, or the same one back after
+    // a good tick, is shown again. The time moves on all along.
+    void repeatingTickFaultIsShownOnce()
+    {
+        clock.reset();
+        FailingClock failing(iniPath(), [this] { return fakeNow; });
+        QStringList shown;
+        const ExceptionSink previous = SetExceptionSink([&](const QString &text) { shown << text; });
+        const auto tick = [&](const char *fault) {
+            failing.fault = QString::fromLatin1(fault);
+            fakeNow = fakeNow.addSecs(1);
+            return QMetaObject::invokeMethod(failing.Timer1, "timeout");
+        };
+        QVERIFY(tick("std::bad_alloc") && tick("std::bad_alloc") && tick("std::bad_alloc"));
+        QCOMPARE(shown, QStringList{u"std::bad_alloc."_s});
+        QCOMPARE(failing.Label1->text(), u"12:00:07"_s);
+        QVERIFY(tick("Unable to write to /x") && tick("Unable to write to /x"));
+        QVERIFY(tick("") && tick("std::bad_alloc"));
+        SetExceptionSink(previous);
+        QCOMPARE(shown, (QStringList{u"std::bad_alloc."_s, u"Unable to write to /x."_s, u"std::bad_alloc."_s}));
+        QCOMPARE(failing.Label1->text(), u"12:00:11"_s);
+    }
+
+    // The fault's message box runs its own loop: the clock's timer goes on under
+    // it, the caption advances, and the same fault opens no second box.
+    void clockTicksOnUnderTheFaultsMessageBox()
+    {
+        clock.reset();
+        FailingClock failing(iniPath(), [this] { return fakeNow; });
+        failing.fault = u"std::bad_alloc"_s;
+        int mostBoxes = 0;
+        QString captionUnderTheBox;
+        QElapsedTimer open;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const QList<QMessageBox *> boxes = openMessageBoxes();
+            if (boxes.isEmpty())
+                return;
+            if (!open.isValid()) {
+                open.start();
+                fakeNow = fakeNow.addSecs(1); // the next tick, the clock's own timer's
+            }
+            mostBoxes = std::max(mostBoxes, int(boxes.size()));
+            if (failing.Label1->text() != u"12:00:06"_s && open.elapsed() < 5000)
+                return;
+            captionUnderTheBox = failing.Label1->text();
+            watch.stop();
+            for (QMessageBox *box : boxes)
+                box->done(QMessageBox::Ok);
+        });
+        watch.start(20);
+        fakeNow = fakeNow.addSecs(1);
+        // Opens the box and returns once it is closed.
+        QVERIFY(QMetaObject::invokeMethod(failing.Timer1, "timeout"));
+        QCOMPARE(mostBoxes, 1);
+        QCOMPARE(captionUnderTheBox, u"12:00:06"_s);
     }
 
     void seeThroughLabelCutsTheKeyColourOut()

@@ -10,7 +10,11 @@
 //    file stores: Windows-1250 text, line breaks and NULs as spaces, no blanks
 //    around it, one pair of matching quotes around it dropped;
 //  - every other (section, key) reads as it did before the write;
-//  - writing the same thing again leaves the file alone.
+//  - writing the same thing again leaves the file alone;
+//  - a write in place (settings/private/inijournal.h) cut anywhere reads as before
+//    or as after, and a file that ends in a pending copy it did not write (the
+//    input itself) costs no more memory than its lines and keeps the sections
+//    its head shows.
 //
 // The expected results come from those rules, written out here, never from the
 // code under test. To check "every other key" without a full lookup per key, each
@@ -35,6 +39,7 @@
 #include "windows1250.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 #include <QVarLengthArray>
@@ -552,7 +557,90 @@ void checkOthersUnchanged(const Model &before, const Model &after, const Entry &
     }
 }
 
+// The names of the section headers in bytes, by the rules above.
+std::vector<QByteArrayView> headerNames(QByteArrayView bytes)
+{
+    std::vector<QByteArrayView> names;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView text = trimmedIn(bytes.sliced(pos, end - pos));
+        if (text.startsWith('[')) {
+            const QByteArrayView inside = text.sliced(1);
+            const qsizetype close = inside.lastIndexOf(']');
+            names.push_back(trimmedIn(close < 0 ? inside : inside.first(close)));
+        }
+        pos = end + 1;
+    }
+    return names;
+}
+
 } // namespace
+
+// Any bytes at all as a file that may end in a pending copy, as another user or a
+// damaged disk can leave one: what the file stands for comes from the file's own
+// lines, costs no more memory than they do, and never drops a section the head
+// shows but for the one line an interrupted write may have torn.
+void checkRawTail(const QByteArray &file)
+{
+    const std::optional<QByteArray> pending = IniJournal::pendingContents(file);
+    const QByteArray settled = IniJournal::settledContents(file);
+    if (settled.size() > file.size())
+        violated("what a file stands for is no longer than the file", percent(file));
+    if (!pending)
+        return;
+    if (*pending != settled)
+        violated("a writer starts from the pending copy a reader takes", percent(file));
+    // Each byte of the copy takes two hexadecimal digits in the file.
+    if (pending->size() > file.size() / 2)
+        violated("a pending copy holds no more than its lines", percent(file));
+    const QByteArrayView head = QByteArrayView(file).first(file.lastIndexOf(";zorbel pending "));
+    const std::vector<QByteArrayView> kept = headerNames(*pending);
+    int lost = 0;
+    for (const QByteArrayView name : headerNames(head)) {
+        lost += std::none_of(kept.begin(), kept.end(),
+                             [&](QByteArrayView k) { return compareNames(k, name) == 0; });
+    }
+    if (lost > 1)
+        violated("a pending copy keeps every section the head shows", percent(file));
+}
+
+// A pending copy forged after the head, as another user who may write the file
+// can put there: of a slice of the head itself (none at all, or a few bytes cut
+// off its end), declaring its true size or one the input picks (up to 2^64 - 1),
+// with its true digest or not. The copy is written out here, line by line, as
+// the writer lays it out.
+struct Forgery
+{
+    unsigned how = 0;
+    unsigned share = 0;       // of the head's bytes the copy holds, in 255ths
+    quint64 declaredSize = 0; // when how & 1
+};
+
+Forgery forgery(Input &in)
+{
+    Forgery f{in.byte(), in.byte(), 0};
+    if (f.how & 1) {
+        for (int i = 0; i < 8; ++i)
+            f.declaredSize = f.declaredSize << 8 | in.byte();
+        f.declaredSize >>= in.upTo(63);
+    }
+    return f;
+}
+
+QByteArray forgedTail(const Forgery &f, const QByteArray &head)
+{
+    const QByteArray contents = head.left(qsizetype(f.share) * head.size() / 255);
+    const quint64 size = f.how & 1 ? f.declaredSize : quint64(contents.size());
+    const QByteArray digest =
+        QCryptographicHash::hash(f.how & 2 ? head : contents, QCryptographicHash::Sha256).toHex();
+    QByteArray tail = "\r\n;zorbel pending " + QByteArray::number(size) + ' ' + digest;
+    for (qsizetype at = 0; at < contents.size(); at += 48)
+        tail += "\r\n;" + contents.mid(at, 48).toHex();
+    return tail + "\r\n;zorbel complete\r\n";
+}
 
 // A write in place, cut anywhere: while the pending copy is appended the file
 // reads as before; once it is whole, whatever the head holds, as after.
@@ -566,15 +654,22 @@ void checkPending(const QByteArray &before, const QByteArray &after, const Probe
     const QByteArray cut = appended.left(before.size() + qsizetype(pick) % tail);
     if (seen(cut, p) != IniText::lookup(before, p.section.raw, p.key.raw))
         violated("a file whose pending copy is not whole reads as before", describe(p));
+    if (IniText::lookup(IniJournal::settledContents(cut), p.section.raw, p.key.raw)
+        != IniText::lookup(before, p.section.raw, p.key.raw))
+        violated("a writer starts from the file as before while the pending copy is not whole", describe(p));
     QByteArray overwriting = appended;
     const qsizetype head = after.isEmpty() ? 0 : qsizetype(pick) % (after.size() + 1);
     overwriting.replace(0, head, after.first(head));
     if (IniJournal::pendingContents(overwriting) != after || seen(overwriting, p) != IniText::lookup(after, p.section.raw, p.key.raw))
         violated("a file with a whole pending copy reads as after", describe(p));
+    if (IniJournal::settledContents(overwriting) != after)
+        violated("a writer starts from a whole pending copy", describe(p));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The whole input as a file too: a pending copy must end it.
+    checkRawTail(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     Input in(data, size);
     const unsigned writes = 1 + in.upTo(2);
 
@@ -593,7 +688,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString def = generated(in, 12, true, &defAs1250).raw;
     const QStringView defRead = defaultRead(defAs1250);
     const unsigned pick = in.byte();
+    const Forgery forged = forgery(in);
     QByteArray file = in.rest();
+    checkRawTail(file);
+    checkRawTail(file + forgedTail(forged, file));
     Model model = modelOf(file);
 
     // Probes and writes that use the file's own names: existing sections and keys,

@@ -223,6 +223,17 @@ private slots:
                            {u"Růžena"_s, u"Vteřiny"_s, true, false}}
             << Write{u"Růžena"_s, u"Nula"_s, u"1"_s} << QByteArray("\xEF\xBB\xBF");
 
+        // A pending copy at the end that no interrupted write can have left: the
+        // head is what the file holds, for reads and for the write after them.
+        const QByteArray twoSections = "[Jana]\r\nvelikost=60\r\n[Petr]\r\nvelikost=30\r\n";
+        const QList<Read> headReads{{u"Jana"_s, u"velikost"_s, 40, 60}, {u"Petr"_s, u"velikost"_s, 40, 30}};
+        for (const char *fixture : {"pending-copy-declaring-100-gigabytes.ini", "pending-copy-declaring-2-gigabytes.ini",
+                                    "pending-copy-declaring-more-than-its-lines.ini",
+                                    "empty-pending-copy-after-intact-sections.ini"}) {
+            QTest::newRow(fixture) << Setup::Fixture << QString::fromLatin1(fixture) << none << headReads
+                                   << Write{u"Petr"_s, u"datum"_s, u"1"_s} << twoSections;
+        }
+
         QTest::newRow("a directory")
             << Setup::Directory << QString() << none
             << QList<Read>{{u"Jana"_s, u"velikost"_s, 40, 40}}
@@ -364,6 +375,29 @@ private slots:
             QVERIFY(QFileInfo(path).isSymLink());
             QCOMPARE(QFile::symLinkTarget(path), QFileInfo(target).absoluteFilePath());
         }
+    }
+
+    // A size the header declares is not memory to set aside: a reader with little
+    // to spare still reads the head (the file is a few hundred bytes).
+    void declaredSizeCostsNoMemory_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("100 GB") << u"pending-copy-declaring-100-gigabytes.ini"_s;
+        QTest::newRow("2 GB") << u"pending-copy-declaring-2-gigabytes.ini"_s;
+    }
+
+    void declaredSizeCostsNoMemory()
+    {
+        QFETCH(QString, fixture);
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(u"zorbel.INI"_s);
+        QVERIFY(putFile(path, fileBytes(QStringLiteral(HARDENING_FIXTURES "/") + fixture)));
+        const HelperResult result =
+            runStoreHelper({u"read"_s, path, u"Jana"_s, u"velikost"_s, u"--memory-to-spare"_s, u"67108864"_s});
+        if (result.exitCode == 3)
+            QSKIP("no address-space limit here (Windows, or AddressSanitizer's own mappings)");
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.output, u"60"_s);
     }
 };
 

@@ -7,7 +7,9 @@
 //   store_helper hold-lock PATH                     takes the lock writers of PATH take, and keeps it
 //   store_helper write PATH SECTION KEY VALUE [--seed SEED] [--max-file-size BYTES]
 //       one write; prints "written" or the error message
-//   store_helper read PATH SECTION KEY [--seed SEED]  prints the value, or "(default)"
+//   store_helper read PATH SECTION KEY [--seed SEED] [--memory-to-spare BYTES]
+//       prints the value, or "(default)"; with no more than BYTES of address
+//       space beyond what the helper has mapped so far
 //   store_helper read-many PATH COUNT               COUNT reads of the file, then "read"
 //   store_helper may-write PATH                     prints "yes" or "no": may this process write the file
 //   store_helper own-folder PATH                    prints "yes" or "no": does it lie in a folder of this user's
@@ -36,6 +38,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -54,6 +57,34 @@ bool limitFileSize(qulonglong bytes)
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+    Q_UNUSED(bytes);
+    return false;
+#endif
+}
+
+// The process may map no more than bytes beyond what it has mapped now: a read
+// that sets aside memory for a size it was told rather than one it has seen
+// fails. Not under AddressSanitizer, which maps its own memory as it goes, nor
+// on Windows, which has no such limit.
+bool limitAddressSpace(qulonglong bytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(Q_OS_LINUX) && !defined(UNDER_ADDRESS_SANITIZER)
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    bool numeric = false;
+    const qulonglong pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toULongLong(&numeric) : 0;
+    if (!numeric)
+        return false;
+    const rlim_t size = rlim_t(pages * qulonglong(::sysconf(_SC_PAGESIZE)) + bytes);
+    const rlimit limit{size, size};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
 #else
     Q_UNUSED(bytes);
     return false;
@@ -141,6 +172,10 @@ int writeOnce(QStringList args)
 
 int readOnce(QStringList args)
 {
+    if (const QString spare = option(args, QStringLiteral("--memory-to-spare")); !spare.isEmpty()) {
+        if (!limitAddressSpace(spare.toULongLong()))
+            return 3;
+    }
     const TIniFile ini(args[0], option(args, QStringLiteral("--seed")));
     say(ini.ReadString(args[1], args[2], QStringLiteral("(default)")));
     return 0;
