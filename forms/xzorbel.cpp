@@ -247,10 +247,14 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     // The press tells where the window really is; Qt's position can be stale after
     // the window manager placed the window, and the drag moves from it.
-    const QPoint origin = (event->globalPosition() - event->position()).toPoint();
-    if (origin != pos()) {
+    // At a scale above 1 a screen pixel is a fraction of the window's own, and Qt
+    // may give the press's two points rounded differently: only a difference of
+    // a whole pixel is the window being elsewhere, or the clock would step aside
+    // on every press.
+    const QPointF origin = event->globalPosition() - event->position();
+    if (qAbs(origin.x() - x()) >= 1 || qAbs(origin.y() - y()) >= 1) {
         placing = true; // Qt learns where the window is; it does not move
-        move(origin);
+        move(origin.toPoint());
         placing = false;
     }
     Guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });

@@ -64,9 +64,9 @@ void applyDesktopClockHints(QWidget *window)
         return;
     const auto w = xcb_window_t(window->winId());
     // The process has one display connection, so its atoms hold for the whole run.
-    static const auto [netWmState, netWmDesktop, skipTaskbar, skipPager, sticky, comptonShadow] =
-        internAtoms<6>(c, {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_SKIP_TASKBAR",
-                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_COMPTON_SHADOW"});
+    static const auto [netWmState, netWmDesktop, skipTaskbar, skipPager, sticky] =
+        internAtoms<5>(c, {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"});
     const QList<xcb_atom_t> states = {skipTaskbar, skipPager, sticky};
     // QWindow turns visible only when it is mapped, after the widget's show event.
     if (window->windowHandle() && window->windowHandle()->isVisible()) {
@@ -76,9 +76,7 @@ void applyDesktopClockHints(QWidget *window)
         sendToWindowManager(c, w, netWmDesktop, {allDesktops, fromApplication});
     } else {
         addStatesToProperty(c, w, netWmState, states);
-        const uint32_t noShadow = 0;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, comptonShadow, XCB_ATOM_CARDINAL, 32, 1,
-                            &noShadow);
+        askForNoShadow(c, window);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                             &allDesktops);
         resetShadowAfterMap(c, w);

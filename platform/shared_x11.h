@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+class QWidget;
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +52,10 @@ QList<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t w, xcb_atom_t prope
 // The code of an X event a native event filter is given (its high bit, "sent by
 // a client", cleared); 0 for any other message.
 uint8_t xcbEventCode(const QByteArray &type, void *message);
+
+// Asks compositors for no drop shadow on the window (_COMPTON_SHADOW = 0), and
+// asks again when a compositor starts (see shadowhint_x11.cpp).
+void askForNoShadow(xcb_connection_t *c, QWidget *window);
 
 // Rids the window of the drop shadow xcompmgr makes before the map (see
 // shadowreset_x11.cpp), once the window is mapped. For a window not yet mapped.

@@ -184,6 +184,32 @@ private slots:
         QCOMPARE(clock->pos(), QPoint(90, 80));
     }
 
+    // The press says where the window is, and the clock believes it when it is a
+    // whole pixel or more from where the clock thought; at a scale above 1 the
+    // press's two points come a fraction of a pixel apart, which is no move.
+    void pressPlacesTheWindowOnlyWhereItIsElsewhere_data()
+    {
+        QTest::addColumn<QPointF>("local");
+        QTest::addColumn<QPointF>("global");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("where Qt has it") << QPointF(5, 5) << QPointF(105, 105) << QPoint(100, 100);
+        QTest::newRow("half a pixel off, as at scale 2") << QPointF(1.5, 0.5) << QPointF(102, 101)
+                                                         << QPoint(100, 100);
+        QTest::newRow("placed elsewhere by the window manager") << QPointF(5, 5) << QPointF(130, 140)
+                                                                << QPoint(125, 135);
+    }
+    void pressPlacesTheWindowOnlyWhereItIsElsewhere()
+    {
+        QFETCH(QPointF, local);
+        QFETCH(QPointF, global);
+        QFETCH(QPoint, placed);
+        clock->move(100, 100);
+        QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(clock.get(), &press);
+        QCOMPARE(clock->pos(), placed);
+        QVERIFY(clock->Dragging);
+    }
+
     // The menu opens on the release, where the button was let go: opened on the
     // press, a release over an item would run it.
     void rightDragMovesNothingAndOpensTheMenuOnRelease()

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -87,7 +88,7 @@ bool ageAll(const QString &root)
 #else
 bool ageAll(const QString &root)
 {
-    const QDateTime past(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime past(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +20,7 @@ const QByteArray preset = "; set up by the administrator\r\n[eva]\r\nvelikost=60
                           "[s]\r\nk=preset\r\nLeft=25\r\n";
 
 // A seed whose modification time is known, so a write to it would show.
-const QDateTime presetTime = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+const QDateTime presetTime = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
 
 bool putPreset(const QString &path, const QByteArray &bytes)
 {
