@@ -164,14 +164,17 @@ class TestAutostartLaunchers : public QObject
         if (!QFileInfo::exists(unit))
             return u"the generator made no unit"_s;
         const QString analyze = QStandardPaths::findExecutable(u"systemd-analyze"_s);
-        const QString verified = run(analyze, {u"--user"_s, u"verify"_s, unit});
+        // --man=no: the unit names the generator's manual page, which a system
+        // without manual pages (a container, a minimal install) lacks.
+        const QStringList verifying {u"--user"_s, u"--man=no"_s, u"verify"_s, unit};
+        const QString verified = run(analyze, verifying);
         if (!verified.isEmpty())
             return verified;
         if (!QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner))
             return u"the stand-in stays executable"_s;
         QProcess verify;
         verify.setProcessEnvironment(environment);
-        verify.start(analyze, {u"--user"_s, u"verify"_s, unit});
+        verify.start(analyze, verifying);
         verify.waitForFinished(20000);
         const QString report = QString::fromLocal8Bit(verify.readAllStandardError());
         const QString looked = u"Command "_s + program + u" is not executable"_s;
