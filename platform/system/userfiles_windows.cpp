@@ -9,7 +9,7 @@ UserConfigFolders userConfigFolders()
     QString localAppData = qEnvironmentVariable("LOCALAPPDATA");
     if (localAppData.isEmpty())
         localAppData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return {{}, {}, localAppData};
+    return {{}, {}, localAppData, {}};
 }
 
 } // namespace Platform
