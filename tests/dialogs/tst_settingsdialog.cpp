@@ -329,7 +329,7 @@ private slots:
         const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
         const QString self = QCoreApplication::applicationFilePath();
         // An entry left by a copy of the clock elsewhere does not start this one.
-        QCOMPARE(Platform::setStartsAtLogin(true, u"/elsewhere/zorbel"_s), QString());
+        QCOMPARE(Platform::setStartsAtLogin(true, QDir::rootPath() + u"elsewhere/zorbel"_s), QString());
         w = std::make_unique<DialogWindows>(DialogWindows::Stored {});
 
         openDialog();
