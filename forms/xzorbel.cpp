@@ -14,13 +14,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
-      settings(settings), now(std::move(nowSource))
+      settings(settings), settingsStamp(settings), now(std::move(nowSource))
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
@@ -94,12 +97,22 @@ void TForm1::ApplyColourKey()
 
 void TForm1::Timer1Timer()
 {
+    showTime(now());
+}
+
+// The tick at `t`, the one reading of the clock it makes.
+void TForm1::showTime(const QDateTime &t)
+{
     const QString section = UserSection();
-    const QDateTime t = now();
-    const IniSnapshot ini = IniFile->Snapshot();
-    ShowDate = Key::Date.read(ini, section);
-    ShowSeconds = Key::Seconds.read(ini, section);
-    LeadingZero = Key::LeadingZero.read(ini, section);
+    // The file is read again only when it may have changed; the keys last read
+    // from it are applied all the same, as a read of the unchanged file would.
+    if (settingsStamp.mustRead(t.toSecsSinceEpoch())) {
+        const IniSnapshot ini = IniFile->Snapshot();
+        tickKeys = {Key::Date.read(ini, section), Key::Seconds.read(ini, section), Key::LeadingZero.read(ini, section)};
+    }
+    ShowDate = tickKeys.date;
+    ShowSeconds = tickKeys.seconds;
+    LeadingZero = tickKeys.leadingZero;
     Label1->setCaption(Caption(t));
     FitToLabel();
     shownSecond = t.toSecsSinceEpoch();
@@ -117,20 +130,33 @@ QString TForm1::Caption(const QDateTime &t) const
 
 void TForm1::armTick()
 {
-    Timer1->start(ClockRules::MsToNextTick(now()));
+    armTick(now(), 0);
+}
+
+// The work done since the clock was read shortens the wait, so the tick still
+// lands just after the boundary.
+void TForm1::armTick(const QDateTime &readAt, qint64 msSinceRead)
+{
+    Timer1->start(int(std::max<qint64>(1, ClockRules::MsToNextTick(readAt) - msSinceRead)));
 }
 
 void TForm1::onTimerFired()
 {
-    if (!ClockRules::IsEarlyTick(now(), shownSecond))
-        Guarded([this] { Timer1Timer(); });
+    // One reading of the clock for the check and the re-arm. Read twice, a
+    // wake-up just before the boundary was judged early, and then re-armed from
+    // a reading after the boundary for the next one: that second was never shown.
+    const QDateTime t = now();
+    QElapsedTimer sinceRead;
+    sinceRead.start();
+    if (!ClockRules::IsEarlyTick(t, shownSecond))
+        Guarded([this, &t] { showTime(t); });
     // Where the system tells of neither, the tick asks whether a full-screen
     // window came or went and puts the clock back above windows that pushed it
     // down (Windows); elsewhere both cost nothing.
     if (fullScreenWatch)
         fullScreenWatch->poll();
     Platform::keepOnTop(this);
-    armTick();
+    armTick(t, sinceRead.elapsed());
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
