@@ -7,7 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -35,7 +41,63 @@ QStringList systemPresetPathsFor(const QString &xdgConfigDirs)
     return presets;
 }
 
+#ifndef Q_OS_WIN
+// What stat says of one entry, appended to `stamp`; false when the system
+// cannot say, or the entry changed too lately to be trusted.
+bool appendStat(const struct stat &st, qint64 now, QList<qint64> &stamp)
+{
+    // Within two seconds of now (or ahead of it), a second write may yet land
+    // with the same times.
+    constexpr qint64 settle = 2;
+    if (st.st_mtim.tv_sec > now - settle || st.st_ctim.tv_sec > now - settle)
+        return false;
+    stamp << qint64(st.st_dev) << qint64(st.st_ino) << qint64(st.st_mode) << qint64(st.st_uid)
+          << qint64(st.st_size) << qint64(st.st_mtim.tv_sec) << qint64(st.st_mtim.tv_nsec)
+          << qint64(st.st_ctim.tv_sec) << qint64(st.st_ctim.tv_nsec);
+    return true;
+}
+
+// A path's stamp: the entry itself and, for a link, what it leads to; -1 for
+// an entry that is not there.
+bool appendPathStamp(const QString &path, qint64 now, QList<qint64> &stamp)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat own;
+    if (lstat(name.constData(), &own) != 0) {
+        stamp << -1;
+        return errno == ENOENT;
+    }
+    if (!appendStat(own, now, stamp))
+        return false;
+    if (!S_ISLNK(own.st_mode))
+        return true;
+    struct stat target;
+    if (stat(name.constData(), &target) != 0) {
+        stamp << -1;
+        return errno == ENOENT;
+    }
+    return appendStat(target, now, stamp);
+}
+#endif
+
 } // namespace
+
+bool SettingsFileStamp::mustRead(qint64 now)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(now);
+    return true;
+#else
+    QList<qint64> stamp;
+    // While the file is missing, a read takes the seed.
+    bool known = appendPathStamp(location.file, now, stamp);
+    if (known && stamp.constLast() == -1 && !location.seed.isEmpty())
+        known = appendPathStamp(location.seed, now, stamp);
+    const bool same = known && lastRead == stamp;
+    lastRead = known ? std::optional(stamp) : std::nullopt;
+    return !same;
+#endif
+}
 
 QString perUserSettingsPathFor(const Platform::UserConfigFolders &folders, UserFolderStyle style)
 {

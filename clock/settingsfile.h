@@ -2,9 +2,11 @@
 
 #include "userfiles.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 // Where this clock keeps its settings and under which section.
@@ -85,3 +87,26 @@ SettingsLocation ChooseSettingsLocation();
 // The section of the user running the clock. Asked of the system once: the
 // process's effective user cannot change while it runs.
 QString UserSection();
+
+// Whether the settings file may have changed since it was last read, from what
+// the system says of it without opening it: the file's (or, while it is missing,
+// its seed's) identity, size, and times of change, and a link's own as well as
+// its target's. A file changed within the last two seconds is never taken as
+// unchanged: two writes of one size within one step of the file system's clock
+// (two seconds on FAT) leave the same times. Where the system tells none of
+// this (Windows), every read is made.
+class SettingsFileStamp
+{
+public:
+    explicit SettingsFileStamp(SettingsLocation location) : location(std::move(location)) {}
+
+    // Call it just before each read, with the time now: false when what the
+    // last read found still holds, true when the file must be read again.
+    bool mustRead(qint64 nowSecsSinceEpoch);
+    // After a read that failed: the next call says to read again.
+    void forget() { lastRead.reset(); }
+
+private:
+    SettingsLocation location;
+    std::optional<QList<qint64>> lastRead; // the stamp the last read was made at
+};

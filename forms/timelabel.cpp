@@ -124,7 +124,8 @@ std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, co
 QSize TimeLabel::sizeHint() const
 {
     const int outlineRoom = outline ? 2 * ClockRules::WidestOutline : 0;
-    return QSize(qCeil(advance + 2 * reach), qCeil(QFontMetricsF(font()).height()) + outlineRoom);
+    measured.setFont(font(), logicalDpiY());
+    return QSize(qCeil(advance + 2 * reach), qCeil(measured.height()) + outlineRoom);
 }
 
 // Every digit counts towards the reach, shown or not: a "4" whose stroke reaches
@@ -132,24 +133,23 @@ QSize TimeLabel::sizeHint() const
 // every digit has the same advance, so the width holds from second to second.
 void TimeLabel::measure()
 {
-    const QFontMetricsF metrics(font());
-    advance = metrics.horizontalAdvance(caption);
-    reach = 0;
-    for (const QChar c : QStringLiteral("0123456789") + caption)
-        reach = std::max({reach, -metrics.leftBearing(c), -metrics.rightBearing(c)});
+    measured.setFont(font(), logicalDpiY());
+    advance = measured.advance(caption);
+    reach = measured.reach(caption);
     // The widest outline in logical pixels, on any screen (their ratio is 1 or more).
     if (outline)
         reach += ClockRules::WidestOutline;
 }
 
-void TimeLabel::drawCaption(QPainter &painter) const
+void TimeLabel::drawCaption(QPainter &painter, const QRectF &area) const
 {
     QFont face = font();
     if (cutOut) // a cut is whole pixels: strokes without smoothing fit it best
         face.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(face);
     painter.setPen(ToQColor(textColour));
-    painter.drawText(QRectF(rect()), Qt::AlignCenter, caption);
+    drawn.setFont(painter.font(), painter.device()->logicalDpiY());
+    drawn.draw(painter, QRectF(rect()), caption, area);
 }
 
 // Drawn under the strokes with a round pen twice the outline's width, so that
@@ -172,12 +172,12 @@ void TimeLabel::drawOutline(QPainter &painter) const
 
 QRectF TimeLabel::charactersArea(int first, int last) const
 {
-    const QFontMetricsF metrics(font());
+    measured.setFont(font(), logicalDpiY());
     const qreal start = (width() - advance) / 2;
     // And a pixel of smoothing, and one for rounding.
     const qreal margin = reach + 2;
-    const qreal left = start + metrics.horizontalAdvance(caption.left(first)) - margin;
-    const qreal right = start + metrics.horizontalAdvance(caption.left(last + 1)) + margin;
+    const qreal left = start + measured.advance(caption, first) - margin;
+    const qreal right = start + measured.advance(caption, last + 1) + margin;
     return QRectF(left, 0, right - left, height());
 }
 
@@ -199,7 +199,7 @@ void TimeLabel::paintEvent(QPaintEvent *event)
     if (!cutOut) {
         if (outline)
             drawOutline(painter);
-        drawCaption(painter);
+        drawCaption(painter, event->rect());
         return;
     }
     painter.fillRect(rect(), ToQColor(outline ? *outlineColour() : textColour));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "captionglyphs.h"
 #include "colors.h"
 
 #include <QRegion>
@@ -51,8 +52,10 @@ public:
     void setCutOut(bool on);
 
     // Draws the caption's strokes into a painter whose origin is the label's: the
-    // label's own paint and the window's shape both use this.
-    void drawCaption(QPainter &painter) const;
+    // label's own paint and the window's shape both use this. Characters that
+    // cannot reach `area` (in the label's pixels) may be left out.
+    void drawCaption(QPainter &painter, const QRectF &area) const;
+    void drawCaption(QPainter &painter) const { drawCaption(painter, QRectF(rect())); }
 
     // An outline around the strokes, black or white, whichever stands out from
     // the digits (ClockRules::OutlineColour): readable on any wallpaper.
@@ -92,4 +95,6 @@ private:
     bool cutOut = false;
     bool outline = false;
     QRegion strokePixels; // a cut-out outlined label's strokes, in device pixels
+    mutable CaptionGlyphs measured; // the characters in the label's font
+    mutable CaptionGlyphs drawn;    // and in the font they are drawn in
 };

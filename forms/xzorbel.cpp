@@ -14,14 +14,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
-      settings(settings), now(std::move(nowSource))
+      settings(settings), settingsStamp(settings), now(std::move(nowSource))
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
@@ -100,19 +102,32 @@ IniSnapshot TForm1::tickSettings() const
 
 void TForm1::Timer1Timer()
 {
-    const QDateTime t = now();
-    // The time shows whatever becomes of the settings: a read that fails keeps
-    // the flags as they were, and its error is raised once the caption is up.
+    showTime(now());
+}
+
+// The tick at `t`, the one reading of the clock it makes. The time shows
+// whatever becomes of the settings: a read that fails keeps the flags as they
+// were, and its error is raised once the caption is up.
+void TForm1::showTime(const QDateTime &t)
+{
     std::exception_ptr readFault;
     try {
-        const QString section = UserSection();
-        const IniSnapshot ini = tickSettings();
-        ShowDate = Key::Date.read(ini, section);
-        ShowSeconds = Key::Seconds.read(ini, section);
-        LeadingZero = Key::LeadingZero.read(ini, section);
+        // The file is read again only when it may have changed; the keys last
+        // read from it are applied all the same, as a read of the unchanged file
+        // would. A read that failed is tried again at the next tick.
+        if (settingsStamp.mustRead(t.toSecsSinceEpoch())) {
+            const QString section = UserSection();
+            const IniSnapshot ini = tickSettings();
+            tickKeys = {Key::Date.read(ini, section), Key::Seconds.read(ini, section),
+                        Key::LeadingZero.read(ini, section)};
+        }
     } catch (...) {
+        settingsStamp.forget();
         readFault = std::current_exception();
     }
+    ShowDate = tickKeys.date;
+    ShowSeconds = tickKeys.seconds;
+    LeadingZero = tickKeys.leadingZero;
     Label1->setCaption(Caption(t));
     FitToLabel();
     shownSecond = t.toSecsSinceEpoch();
@@ -132,22 +147,36 @@ QString TForm1::Caption(const QDateTime &t) const
 
 void TForm1::armTick()
 {
-    Timer1->start(ClockRules::MsToNextTick(now()));
+    armTick(now(), 0);
+}
+
+// The work done since the clock was read shortens the wait, so the tick still
+// lands just after the boundary.
+void TForm1::armTick(const QDateTime &readAt, qint64 msSinceRead)
+{
+    Timer1->start(int(std::max<qint64>(1, ClockRules::MsToNextTick(readAt) - msSinceRead)));
 }
 
 void TForm1::onTimerFired()
 {
-    // Armed first: a message box the tick opens runs its own event loop, and the
-    // clock must go on ticking under it.
-    armTick();
-    if (!ClockRules::IsEarlyTick(now(), shownSecond))
-        tickFaults.run([this] { Timer1Timer(); });
+    // One reading of the clock for the check and the re-arm. Read twice, a
+    // wake-up just before the boundary was judged early, and then re-armed from
+    // a reading after the boundary for the next one: that second was never shown.
+    const QDateTime t = now();
+    QElapsedTimer sinceRead;
+    sinceRead.start();
+    // Armed before the tick too: a message box the tick opens runs its own event
+    // loop, and the clock must go on ticking under it.
+    armTick(t, 0);
+    if (!ClockRules::IsEarlyTick(t, shownSecond))
+        tickFaults.run([this, &t] { showTime(t); });
     // Where the system tells of neither, the tick asks whether a full-screen
     // window came or went and puts the clock back above windows that pushed it
     // down (Windows); elsewhere both cost nothing.
     if (fullScreenWatch)
         fullScreenWatch->poll();
     Platform::keepOnTop(this);
+    armTick(t, sinceRead.elapsed());
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)

@@ -123,7 +123,9 @@ private:
     void watchScreens();
     void followScreens();
     void armTick();
+    void armTick(const QDateTime &readAt, qint64 msSinceRead);
     void onTimerFired();
+    void showTime(const QDateTime &t);
     void setMouseThrough(bool on);
     void setHideOverFullScreen(bool on);
     void followFullScreen();
@@ -145,6 +147,13 @@ private:
     QElapsedTimer screensChangedAt; // since the screens last changed
     bool screensFollowScheduled = false;
     SettingsLocation settings; // where the settings dialog, once built, keeps them
+    SettingsFileStamp settingsStamp; // whether the tick must read the file again
+    struct TickKeys
+    {
+        bool date = false;
+        bool seconds = true;
+        bool leadingZero = false;
+    } tickKeys; // the display keys as the tick last read them
     std::unique_ptr<TForm7> ownSettingsDialog;
     std::unique_ptr<TForm3> ownAboutBox;
     ClockSource now;

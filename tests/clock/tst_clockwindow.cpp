@@ -53,11 +53,33 @@ class ClockWindowTest : public QObject
 
     QTemporaryDir dir;
     QDateTime fakeNow {QDate(2026, 12, 15), QTime(12, 0, 4, 300)};
+    int clockReads = 0;
+    int msPerRead = 0; // how far the fake clock moves on while it is read
+    qint64 msToFire = 0; // how long the last fireTimer took
     std::unique_ptr<TForm1> clock;
 
     QString iniPath() const { return dir.filePath(QStringLiteral("zorbel.INI")); }
-    void newClock() { clock = std::make_unique<TForm1>(iniPath(), [this] { return fakeNow; }); }
-    void fireTimer() { QVERIFY(QMetaObject::invokeMethod(clock->Timer1, "timeout")); }
+    void newClock()
+    {
+        clock = std::make_unique<TForm1>(iniPath(), [this] {
+            ++clockReads;
+            return std::exchange(fakeNow, fakeNow.addMSecs(msPerRead));
+        });
+    }
+    void fireTimer()
+    {
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(QMetaObject::invokeMethod(clock->Timer1, "timeout"));
+        msToFire = took.elapsed();
+    }
+    // The wait the tick armed, from the clock it read, shortened by its own work.
+    void verifyWait(int fromReading) const
+    {
+        const int wait = clock->Timer1->interval();
+        QVERIFY2(wait <= fromReading && wait >= std::max<qint64>(1, fromReading - msToFire - 1),
+                 qPrintable(QStringLiteral("%1 ms, %2 from the reading").arg(wait).arg(fromReading)));
+    }
 
     // The pixels of the label's caption that would fall outside it, and so be cut
     // off: the caption drawn as the label places it, with room all around.
@@ -116,6 +138,7 @@ private slots:
     {
         QFile::remove(iniPath());
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 4, 300));
+        msPerRead = 0;
         newClock();
     }
     void cleanup() { clock.reset(); }
@@ -283,13 +306,13 @@ private slots:
 
     void ticksJustAfterEachSecondBoundary()
     {
-        QCOMPARE(clock->Timer1->interval(), 699);
+        QCOMPARE(clock->Timer1->interval(), 699); // armed at start-up, after no work
         QVERIFY(clock->Timer1->isSingleShot());
 
         fakeNow = fakeNow.addMSecs(702); // 12:00:05.002, a little late
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
-        QCOMPARE(clock->Timer1->interval(), 997);
+        verifyWait(997);
     }
 
     void earlyTickWaitsAndLateTickStillShowsItsSecond()
@@ -299,14 +322,35 @@ private slots:
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 997)); // 5 ms early
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
-        QCOMPARE(clock->Timer1->interval(), 2);
+        verifyWait(2);
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 6, 1));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:06"));
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 7, 900)); // very late
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:07"));
-        QCOMPARE(clock->Timer1->interval(), 99);
+        verifyWait(99);
+    }
+
+    // A wake-up a moment before the boundary is early; were the clock read again
+    // to re-arm, that reading would fall after the boundary and aim at the next
+    // one, and the second between would never be shown. One reading serves both.
+    void wakeJustBeforeTheBoundaryStillShowsThatSecond()
+    {
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 2));
+        fireTimer();
+        msPerRead = 3; // each reading finds the clock 3 ms on
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 5, 999));
+        clockReads = 0;
+        fireTimer();
+        QCOMPARE(clockReads, 1);
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:05"));
+        verifyWait(1); // for the boundary at 12:00:06
+        fakeNow = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 6, 1));
+        fireTimer();
+        QCOMPARE(clockReads, 2);
+        QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:06"));
+        verifyWait(998);
     }
 
     void clockJumpsShowAtTheNextTick()
@@ -314,11 +358,11 @@ private slots:
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(14, 30, 0, 500));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("14:30:00"));
-        QCOMPARE(clock->Timer1->interval(), 499);
+        verifyWait(499);
         fakeNow = QDateTime(QDate(2026, 12, 15), QTime(9, 0, 0, 999));
         fireTimer();
         QCOMPARE(clock->Label1->text(), QStringLiteral("9:00:00"));
-        QCOMPARE(clock->Timer1->interval(), 1);
+        verifyWait(1);
     }
 
     // Most runs never open a dialog: each is built the first time it is opened,
