@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -161,13 +162,62 @@ void TimeLabel::drawOutline(QPainter &painter) const
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QFontMetricsF metrics(font());
     const QPointF baseline((width() - advance) / 2, (height() - metrics.height()) / 2 + metrics.ascent());
+    // The letters' outlines; the underline and strike-out are added where the
+    // label draws them, which is not where QPainterPath::addText puts them (a
+    // pixel lower and to the left, and of another thickness: the outline of an
+    // underline showed as a band beside it, like a shadow).
+    QFont letters = font();
+    letters.setUnderline(false);
+    letters.setStrikeOut(false);
+    letters.setOverline(false);
     QPainterPath strokes;
-    strokes.addText(baseline, font(), caption);
+    strokes.addText(baseline, letters, caption);
+    if (letters != font())
+        strokes.addPath(decorationPath(ratio));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, !(isTransparent() && Platform::hasColourKey()));
     painter.strokePath(strokes, QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
                                      Qt::RoundCap, Qt::RoundJoin));
     painter.restore();
+}
+
+// The pixels that the caption covers drawn with its font's lines and not
+// without them, drawn as the label draws it: exactly its underline and
+// strike-out. A rare look, so it is worked out from the pixels at each paint.
+QPainterPath TimeLabel::decorationPath(qreal ratio) const
+{
+    QFont plain = font();
+    plain.setUnderline(false);
+    plain.setStrikeOut(false);
+    plain.setOverline(false);
+    const QSize device = (QSizeF(size()) * ratio).toSize();
+    const auto coverage = [&](const QFont &face) {
+        QImage image(device, QImage::Format_Alpha8);
+        image.setDevicePixelRatio(ratio);
+        image.fill(0);
+        QPainter painter(&image);
+        painter.setFont(face);
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, caption);
+        return image;
+    };
+    const QImage decorated = coverage(font());
+    const QImage undecorated = coverage(plain);
+    QPainterPath lines;
+    for (int y = 0; y < device.height(); ++y) {
+        const uchar *with = decorated.constScanLine(y);
+        const uchar *without = undecorated.constScanLine(y);
+        for (int x = 0; x < device.width();) {
+            if (with[x] <= without[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < device.width() && with[x] > without[x])
+                ++x;
+            lines.addRect(QRectF(start / ratio, y / ratio, (x - start) / ratio, 1 / ratio));
+        }
+    }
+    return lines.simplified();
 }
 
 QRectF TimeLabel::charactersArea(int first, int last) const

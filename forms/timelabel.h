@@ -10,6 +10,7 @@
 #include <utility>
 
 class QPainter;
+class QPainterPath;
 
 // The first and last characters in which two different captions of one length
 // differ; nothing when their lengths differ.
@@ -85,6 +86,7 @@ protected:
 private:
     void measure();
     void drawOutline(QPainter &painter) const;
+    QPainterPath decorationPath(qreal ratio) const;
 
     QString caption;
     qreal advance = 0; // the caption's width as laid out

@@ -440,6 +440,58 @@ private slots:
         }
     }
 
+    // The outline goes round an underline as round the digits: as thick below
+    // it as beyond its end (it was a band below and to the left, like a shadow,
+    // and none at the end).
+    void outlineGoesRoundTheUnderline()
+    {
+        QFont underlined = clock->Label1->font();
+        underlined.setUnderline(true);
+        clock->Label1->setFont(underlined);
+        clock->Label1->setColor(0xFFFFFF);
+        clock->Label1->setFontColor(0x00FFFF); // yellow, with a black outline
+        clock->Label1->setOutline(true);
+        clock->Label1->setTransparent(false);
+        clock->Label1->setCaption(u"12:34:56"_s);
+        const QImage face = clock->Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto yellow = [&](int x, int y) {
+            const QColor c = face.pixelColor(x, y);
+            return c.red() > 200 && c.green() > 200 && c.blue() < 100;
+        };
+        const auto dark = [&](int x, int y) {
+            const QColor c = face.pixelColor(x, y);
+            return x < face.width() && y < face.height() && c.red() < 100 && c.green() < 100 && c.blue() < 100;
+        };
+        // The underline's last row: the lowest with yellow across most of the face.
+        int line = -1, left = -1, right = -1;
+        for (int y = 0; y < face.height(); ++y) {
+            int count = 0, first = -1, last = -1;
+            for (int x = 0; x < face.width(); ++x) {
+                if (yellow(x, y)) {
+                    ++count, last = x;
+                    if (first < 0)
+                        first = x;
+                }
+            }
+            if (count > face.width() / 2)
+                line = y, left = first, right = last;
+        }
+        QVERIFY(line >= 0);
+        const auto darkRun = [&](int x, int y, int dx, int dy) {
+            int run = 0;
+            while (x + dx * (run + 1) >= 0 && dark(x + dx * (run + 1), y + dy * (run + 1)))
+                ++run;
+            return run;
+        };
+        const int below = darkRun(face.width() / 2, line, 0, 1);
+        const int before = darkRun(left, line, -1, 0);
+        const int beyond = darkRun(right, line, 1, 0);
+        QVERIFY2(below >= 1 && below == before && below == beyond,
+                 qPrintable(u"outline %1 px below the underline, %2 px before it, %3 px beyond it"_s.arg(below)
+                                .arg(before)
+                                .arg(beyond)));
+    }
+
     // Shown once while it repeats; a different fault, or the same one back after
     // a good tick, is shown again. The time moves on all along.
     void repeatingTickFaultIsShownOnce()
@@ -450,6 +502,12 @@ private slots:
         const ExceptionSink previous = SetExceptionSink([&](const QString &text) { shown << text; });
         const auto tick = [&](const char *fault) {
             failing.fault = QString::fromLatin1(fault);
+            // The file changes before each tick, so that each tick reads it: an
+            // unchanged file is not read again after a good read.
+            QFile file(iniPath());
+            if (!file.open(QIODevice::Append) || file.write("\r\n") != 2)
+                return false;
+            file.close();
             fakeNow = fakeNow.addSecs(1);
             return QMetaObject::invokeMethod(failing.Timer1, "timeout");
         };
