@@ -200,8 +200,8 @@ struct LayerShellClock::Popup
 LayerShellClock::LayerShellClock(QWidget *clock) : QObject(clock), clock(clock)
 {
     clock->setWindowFlag(Qt::BypassWindowManagerHint);
-    clock->installEventFilter(this);
-    // The clock's own dialogs and message boxes come and go anywhere in the program.
+    // The clock's, its menu's and their native windows' events, and the clock's
+    // own dialogs and message boxes, which come and go anywhere in the program.
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::screenAdded, this, [this] {
         if (!surface && this->clock->isVisible())
@@ -219,7 +219,6 @@ void LayerShellClock::takePopup(QWidget *popupMenu)
 {
     menu = popupMenu;
     menu->setWindowFlag(Qt::BypassWindowManagerHint);
-    menu->installEventFilter(this);
 }
 
 void LayerShellClock::setCoveredByFullScreen(bool on)
@@ -265,10 +264,8 @@ bool LayerShellClock::eventFilter(QObject *watched, QEvent *event)
 void LayerShellClock::watchNativeWindow(QWindow *native)
 {
     QPointer<QWindow> &watched = native == clock->windowHandle() ? watchedClockWindow : watchedMenuWindow;
-    if (!native || watched == native)
-        return;
-    native->installEventFilter(this);
-    watched = native;
+    if (native)
+        watched = native;
 }
 
 void LayerShellClock::makeLayerSurface()
