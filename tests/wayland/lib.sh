@@ -114,3 +114,16 @@ stop_probe() {
 probe_heard() { grep -qx "$1" "$work/probe"; } # probe_heard LINE
 # The windows sway manages (tiled or floating), by name.
 toplevel_named() { swaymsg -t get_tree | grep -q "\"name\": \"$1\""; }
+# Sets WX, WY, WW, WH to where sway shows the window of that name.
+window_rect() { # window_rect NAME
+    eval "$(swaymsg -t get_tree | NAME="$1" python3 -c 'import json, os, sys
+def walk(n):
+    if n.get("name") == os.environ["NAME"]:
+        r = n["rect"]
+        print("WX=%d WY=%d WW=%d WH=%d" % (r["x"], r["y"], r["width"], r["height"]))
+        sys.exit()
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))
+print("WX=0 WY=0 WW=0 WH=0")')"
+}
