@@ -2,7 +2,8 @@
 ask about. pixels.py box FILE RRGGBB prints the bounding box of the pixels of
 that colour as shell assignments (W=0 when there is none); pixels.py at FILE X
 Y prints the colour of one pixel as RRGGBB; pixels.py count FILE RRGGBB X Y W H
-prints how many pixels of the colour lie in the rectangle."""
+prints how many pixels of the colour lie in the rectangle; pixels.py find FILE
+RRGGBB X Y W H prints the first of them as shell assignments PX, PY (none: -1)."""
 import sys
 
 
@@ -37,15 +38,18 @@ def main():
         print(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3].hex())
         return
     wanted = colour(sys.argv[3])
-    if command == 'count':
+    if command in ('count', 'find'):
         x0, y0, w, h = (int(v) for v in sys.argv[4:8])
         count = 0
         for y in range(max(0, y0), min(height, y0 + h)):
             row = pixels[y * width * 3:(y + 1) * width * 3]
             for x in range(max(0, x0), min(width, x0 + w)):
                 if row[x * 3:x * 3 + 3] == wanted:
+                    if command == 'find':
+                        print(f'PX={x} PY={y}')
+                        return
                     count += 1
-        print(count)
+        print(count if command == 'count' else 'PX=-1 PY=-1')
         return
     xs, ys = [], []
     for y in range(height):
