@@ -19,7 +19,7 @@ shot layer-workspace-2
 swaymsg -q workspace 1
 
 # The keyboard: the clock's once clicked, the probe's once the probe is clicked.
-box_of "$RED"
+await "the clock in view" box_of "$RED"
 width=$W
 # Until sway has heard that the pointer is over the clock, a click gives it no
 # keyboard: each try clicks and presses Page Up, and looks for a while.
@@ -36,11 +36,11 @@ check_eventually "Page Up grows the clicked clock" grow
 pointer move 900 600 click left
 wtype -k a
 check_eventually "the probe has the keyboard back once clicked" probe_heard "key A"
-box_of "$RED"
+await "the clock in view" box_of "$RED"
 width=$W
 wtype -k Prior
 check "and Page Up no longer reaches the clock" probe_heard "key PgUp"
-box_of "$RED"
+await "the clock in view" box_of "$RED"
 check "so the clock is as wide as it was" test "$W" = "$width"
 
 # A drag of 100,50 from a point of the clock.
@@ -53,7 +53,7 @@ check "the drag is stored (17.8125 16.25): $SAVED" test "$SAVED" = "17.8125 16.2
 # A click that moves nothing stores the numbers as they were.
 write_ini Left=10.123 Top=10.456 pozadi=$RED_KEY
 start_clock
-box_of "$RED"
+await "the clock in view" box_of "$RED"
 pointer move $((X + 5)) $((Y + 5)) click left
 save_place
 check "a click stores nothing new: $SAVED" test "$SAVED" = "10.123 10.456"

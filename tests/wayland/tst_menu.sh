@@ -8,7 +8,7 @@
 write_ini Left=45 Top=40 pozadi=$RED_KEY # where the about box opens, over it
 start_clock
 check "placed at 576,320, where the about box opens" clock_at 576 320
-box_of "$RED"
+await "the clock in view" box_of "$RED"
 cx=$((X + 10)) cy=$((Y + 10))
 pointer move "$cx" "$cy" click right
 menu_shown() { shot; [ "$(pixels at "$work/shot.ppm" $((cx + 20)) $((cy + 10)))" != "$(pixels at "$work/shot.ppm" 700 700)" ]; }
@@ -27,8 +27,9 @@ check_eventually "with the box closed the clock is above the windows again" cloc
 "$work/zorbel" --settings 2>>"$work/stderr" &
 check_eventually "zorbel --settings opens the running clock's settings" toplevel_named "Nastavení"
 swaymsg -q '[title="Nastavení"] kill'
+check_eventually "with the dialog closed the clock is above the windows again" clock_at 576 320
 
-box_of "$RED"
+await "the clock in view" box_of "$RED"
 pointer move $((X + 10)) $((Y + 10)) click right
 check_eventually "the menu opens again" menu_shown
 wtype -k Up -k Return

@@ -24,9 +24,9 @@ check "the window beneath shows between the digits" pixel_of "$GREEN"
 before=$(presses)
 pointer move "$PX" "$PY" click left
 check_eventually "a click between the digits reaches the window beneath" test "$(presses)" -gt "$before"
-box_of "$DIGITS"
+await "the digits in view" box_of "$DIGITS"
 x0=$X y0=$Y
-pixel_of "$DIGITS"
+await "a pixel of a digit" pixel_of "$DIGITS"
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
 digits_at() { box_of "$DIGITS" && [ "$X,$Y" = "$1,$2" ]; }
 check_eventually "a drag on a digit moves the clock by 100,50" digits_at $((x0 + 100)) $((y0 + 50))
@@ -35,9 +35,9 @@ stop_clock
 write_ini Left=10 Top=10 pozadi=$RED_KEY transparent=1 "barva pisma=$DIGITS_KEY" "propoustet mys=1"
 start_clock_bare
 check_eventually "the digits show" digits_shown
-box_of "$DIGITS"
+await "the digits in view" box_of "$DIGITS"
 x0=$X y0=$Y
-pixel_of "$DIGITS"
+await "a pixel of a digit" pixel_of "$DIGITS"
 before=$(presses)
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
 check_eventually "with Propouštět myš a click on a digit reaches the window beneath" test "$(presses)" -gt "$before"
