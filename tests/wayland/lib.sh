@@ -96,6 +96,7 @@ wait_for_exit() {
     CLOCK_EXIT=0
     wait "$CLOCK_PID" || CLOCK_EXIT=$?
     CLOCK_PID=""
+    [ "$CLOCK_EXIT" = 0 ] || cat "$work/stderr" >&2
 }
 
 # The window of another program, tiled over the workspace; its lines in $work/probe.

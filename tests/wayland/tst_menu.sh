@@ -34,5 +34,5 @@ pointer move $((X + 10)) $((Y + 10)) click right
 check_eventually "the menu opens again" menu_shown
 wtype -k Up -k Return
 wait_for_exit
-check "Konec ends the clock with exit code 0" test "$CLOCK_EXIT" = 0
+check "Konec ends the clock with exit code 0 ($CLOCK_EXIT)" test "$CLOCK_EXIT" = 0
 check "and saved" test "$(ini_value Left) $(ini_value Top)" = "45 40"
