@@ -5,6 +5,7 @@
 #include "exceptiondisplay.h"
 #include "fullscreenwatch.h"
 #include "globals.h"
+#include "layershell.h"
 #include "nastavenizorbel.h"
 #include "palette.h"
 #include "platform.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -60,6 +62,13 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     connect(Nastaven1, &QAction::triggered, this, [this] { Guarded([this] { Nastaven1Click(); }); });
     connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
     connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
+
+    if (Platform::onLayerShell()) {
+        layerShell = new Platform::LayerShellClock(this);
+        layerShell->takePopup(PopupMenu1);
+    } else {
+        placedByCompositor = Platform::onNativeWayland();
+    }
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
@@ -274,6 +283,12 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     // A click gives the clock the keyboard, so Page Up / Page Down work at once.
     activateWindow();
     setFocus(Qt::MouseFocusReason);
+    // Where the compositor places the window, it moves it too.
+    if (placedByCompositor) {
+        if (event->button() == Qt::LeftButton && !positionLocked)
+            windowHandle()->startSystemMove();
+        return;
+    }
     // The press tells where the window really is; Qt's position can be stale after
     // the window manager placed the window, and the drag moves from it.
     // At a scale above 1 a screen pixel is a fraction of the window's own, and Qt

@@ -22,6 +22,7 @@ class QSystemTrayIcon;
 class QTimer;
 namespace Platform {
 class FullScreenWatch;
+class LayerShellClock;
 }
 class SeeThroughFace;
 class TForm3;
@@ -166,4 +167,8 @@ private:
     bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
     Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
+    Platform::LayerShellClock *layerShell = nullptr; // natively on Wayland, where it places itself
+    // Natively on Wayland as an ordinary window: the compositor places it and
+    // tells no program where, so the user's drag is the compositor's move.
+    bool placedByCompositor = false;
 };

@@ -3,6 +3,7 @@
 
 #include "clockicon.h"
 #include "fullscreenwatch.h"
+#include "layershell.h"
 #include "seethroughface.h"
 
 #include <QSystemTrayIcon>
@@ -54,6 +55,9 @@ void TForm1::setMouseThrough(bool on)
 // the clock hears of no other window at all.
 void TForm1::setHideOverFullScreen(bool on)
 {
+    // A layer surface steps under full-screen windows by its layer.
+    if (layerShell)
+        layerShell->setCoveredByFullScreen(on);
     if (on && !fullScreenWatch) {
         fullScreenWatch = new Platform::FullScreenWatch(this);
         connect(fullScreenWatch, &Platform::FullScreenWatch::changed, this, &TForm1::followFullScreen);

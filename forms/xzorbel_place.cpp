@@ -85,7 +85,8 @@ void TForm1::placeWindow(QSize size)
 void TForm1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (placing)
+    // Where the compositor places the window, Qt's idea of its place is made up.
+    if (placing || placedByCompositor)
         return;
     QPoint now = pos();
     if (event->spontaneous()) {

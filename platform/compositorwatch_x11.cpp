@@ -1,4 +1,5 @@
 #include "compositorwatch.h"
+#include "layershell.h"
 #include "platform.h"
 #include "shared_x11.h"
 
@@ -104,7 +105,8 @@ CompositorWatch *CompositorWatch::instance()
 
 bool compositorRunning()
 {
-    return SelectionOwnerWatch::instance().running();
+    // A Wayland compositor always blends a window's alpha with what lies beneath.
+    return onNativeWayland() || SelectionOwnerWatch::instance().running();
 }
 
 } // namespace Platform

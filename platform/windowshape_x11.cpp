@@ -1,3 +1,4 @@
+#include "layershell.h"
 #include "platform.h"
 #include "qtmask.h"
 #include "shared_x11.h"
@@ -48,6 +49,13 @@ bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion
 {
     xcb_connection_t *c = connection();
     if (!c) { // Wayland, or no screen at all
+        // On Wayland Qt's mask is the input region alone, and an empty one is
+        // "all of the window": no input at all is set by hand. A window not
+        // shown yet has no surface; the face sets it again once it is shown.
+        if (kind == ShapeKind::InputOnly && devicePixels && devicePixels->isEmpty() && onNativeWayland()) {
+            setNoInput(window);
+            return true;
+        }
         setQtMask(window, devicePixels);
         return true;
     }

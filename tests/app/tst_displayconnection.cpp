@@ -1,6 +1,9 @@
 // How the clock reaches the display is settled in the environment before Qt
-// connects: XWayland under Wayland, no shared-memory paints on X11, and what
-// the user set stays, but for the "0" that asks for shared memory back.
+// connects: under Wayland a layer surface where the compositor offers a recent
+// layer shell, else Xwayland, else an ordinary window; no shared-memory paints
+// on X11; and what the user set stays, but for the "0" that asks for shared
+// memory back.
+#include "displaychoice.h"
 #include "platform.h"
 
 #include <QTest>
@@ -8,6 +11,10 @@
 #include <optional>
 
 using Env = std::optional<QByteArray>; // nothing: not set at all
+using Platform::DisplayOffer;
+using Platform::DisplayRoute;
+Q_DECLARE_METATYPE(DisplayOffer)
+Q_DECLARE_METATYPE(DisplayRoute)
 
 namespace {
 
@@ -31,6 +38,47 @@ class TestDisplayConnection : public QObject
     Q_OBJECT
 
 private slots:
+    void routes_data()
+    {
+        QTest::addColumn<QByteArray>("userPlatform");
+        QTest::addColumn<DisplayOffer>("offer");
+        QTest::addColumn<DisplayRoute>("route");
+        // Wayland session, compositor answered, layer shell version, Xwayland.
+        const auto offer = [](bool session, bool answered, int layerShell, bool xwayland) {
+            return DisplayOffer {session, answered, layerShell, xwayland};
+        };
+        const QByteArray none;
+        QTest::newRow("X11 alone") << none << offer(false, false, 0, true) << DisplayRoute::AsSet;
+        QTest::newRow("layer shell 4: a layer surface")
+            << none << offer(true, true, 4, true) << DisplayRoute::LayerSurface;
+        QTest::newRow("layer shell 5, no Xwayland") << none << offer(true, true, 5, false) << DisplayRoute::LayerSurface;
+        QTest::newRow("layer shell 3 (no keyboard on demand): Xwayland")
+            << none << offer(true, true, 3, true) << DisplayRoute::Xwayland;
+        QTest::newRow("no layer shell: Xwayland") << none << offer(true, true, 0, true) << DisplayRoute::Xwayland;
+        QTest::newRow("layer shell 3 and no Xwayland: a window")
+            << none << offer(true, true, 3, false) << DisplayRoute::WaylandWindow;
+        QTest::newRow("neither: a window") << none << offer(true, true, 0, false) << DisplayRoute::WaylandWindow;
+        QTest::newRow("no answer: Xwayland, as before") << none << offer(true, false, 0, false) << DisplayRoute::Xwayland;
+        QTest::newRow("the user's X11 wins") << QByteArray("xcb") << offer(true, true, 4, true) << DisplayRoute::AsSet;
+        QTest::newRow("the user's offscreen wins")
+            << QByteArray("offscreen") << offer(true, true, 4, true) << DisplayRoute::AsSet;
+        QTest::newRow("the user's Wayland: a layer surface where offered")
+            << QByteArray("wayland") << offer(true, true, 4, true) << DisplayRoute::LayerSurface;
+        QTest::newRow("the user's Wayland list") << QByteArray("wayland-egl;xcb") << offer(true, true, 4, true)
+                                                 << DisplayRoute::LayerSurface;
+        QTest::newRow("the user's Wayland with layer shell 3: a window, not Xwayland")
+            << QByteArray("wayland") << offer(true, true, 3, true) << DisplayRoute::WaylandWindow;
+        QTest::newRow("X11 first in the user's list") << QByteArray("xcb;wayland") << offer(true, true, 4, true)
+                                                      << DisplayRoute::AsSet;
+    }
+
+    void routes()
+    {
+        QFETCH(QByteArray, userPlatform);
+        QFETCH(DisplayOffer, offer);
+        QTEST(Platform::chooseDisplayRoute(userPlatform, offer), "route");
+    }
+
     void choices_data()
     {
         QTest::addColumn<Env>("noMitShm");
@@ -43,10 +91,11 @@ private slots:
         QTest::newRow("the user's own value") << Env("yes") << none << none << Env("yes") << none;
         QTest::newRow("set but empty still says no") << Env("") << none << none << Env("") << none;
         QTest::newRow("0 brings shared memory back") << Env("0") << none << none << none << none;
+        // No compositor answers at this name: through Xwayland, as before.
         QTest::newRow("Wayland: through XWayland")
-            << none << none << Env("wayland-0") << Env("1") << Env("xcb;wayland");
+            << none << none << Env("zorbel-no-such-wayland-display") << Env("1") << Env("xcb;wayland");
         QTest::newRow("Wayland, the user's platform")
-            << none << Env("wayland") << Env("wayland-0") << Env("1") << Env("wayland");
+            << none << Env("wayland") << Env("zorbel-no-such-wayland-display") << Env("1") << Env("wayland");
     }
 
     void choices()

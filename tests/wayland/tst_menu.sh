@@ -1,0 +1,38 @@
+#!/bin/sh
+# The clock's menu on sway is a popup of its layer surface, not a window of its
+# own, and takes the keyboard; the about box and the settings dialog are
+# ordinary windows above the clock; "Konec" saves and ends; "zorbel --settings"
+# opens the running clock's settings.
+. "$(dirname "$0")/lib.sh"
+
+write_ini Left=45 Top=40 pozadi=$RED_KEY # where the about box opens, over it
+start_clock
+check "placed at 576,320, where the about box opens" clock_at 576 320
+await "the clock in view" box_of "$RED"
+cx=$((X + 10)) cy=$((Y + 10))
+pointer move "$cx" "$cy" click right
+menu_shown() { shot; [ "$(pixels at "$work/shot.ppm" $((cx + 20)) $((cy + 10)))" != "$(pixels at "$work/shot.ppm" 700 700)" ]; }
+check_eventually "the right button opens the menu beside the pointer" menu_shown
+shot menu-open
+check "a popup, not one of sway's windows" sh -c "! swaymsg -t get_tree | grep -q '\"app_id\": \"zorbel\"'"
+wtype -k Up -k Up -k Return
+check_eventually "the menu's keys open the about box, a window of sway's" toplevel_named "O aplikaci"
+window_rect "O aplikaci"
+clock_under_box() { shot; [ "$(count_of "$RED" "$WX" "$WY" "$WW" "$WH")" = 0 ]; }
+check_eventually "no pixel of the clock over the about box ($WX,$WY ${WW}x$WH)" clock_under_box
+shot about-box
+swaymsg -q '[title="O aplikaci"] kill'
+check_eventually "with the box closed the clock is above the windows again" clock_at 576 320
+
+"$work/zorbel" --settings 2>>"$work/stderr" &
+check_eventually "zorbel --settings opens the running clock's settings" toplevel_named "Nastavení"
+swaymsg -q '[title="Nastavení"] kill'
+check_eventually "with the dialog closed the clock is above the windows again" clock_at 576 320
+
+await "the clock in view" box_of "$RED"
+pointer move $((X + 10)) $((Y + 10)) click right
+check_eventually "the menu opens again" menu_shown
+wtype -k Up -k Return
+wait_for_exit
+check "Konec ends the clock with exit code 0 ($CLOCK_EXIT)" test "$CLOCK_EXIT" = 0
+check "and saved" test "$(ini_value Left) $(ini_value Top)" = "45 40"
