@@ -19,6 +19,7 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class QWheelEvent;
 namespace Platform {
 class FullScreenWatch;
 }
@@ -27,7 +28,8 @@ class TForm3;
 class TForm7;
 
 // The clock window: frameless, above other windows, exactly as large as its time
-// label, moved with the left mouse button, sized with Page Up / Page Down.
+// label, moved with the left mouse button, sized with Page Up / Page Down and
+// Ctrl+wheel.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -105,7 +107,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -120,6 +124,10 @@ private:
     void armTick();
     void onTimerFired();
     void setMouseThrough(bool on);
+    void showTrayIcon(bool on);
+    // Ctrl+wheel as Page Up / Page Down (xzorbel_wheel.cpp); false for a wheel
+    // without Ctrl, which is not the clock's.
+    bool sizeByWheel(const QWheelEvent &event);
     void setHideOverFullScreen(bool on);
     void followFullScreen();
     TForm7 *settingsDialog();
@@ -148,6 +156,7 @@ private:
     SeeThroughFace *face;
     bool positionLocked = false; // a drag moves nothing
     QSystemTrayIcon *trayIcon = nullptr; // while the mouse goes through
+    int wheelTurned = 0; // the part of a notch turned with Ctrl so far
     bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
     Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints

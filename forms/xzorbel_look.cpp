@@ -1,11 +1,8 @@
 // The clock's look and options, as the settings dialog takes and gives them.
 #include "xzorbel.h"
 
-#include "clockicon.h"
 #include "fullscreenwatch.h"
 #include "seethroughface.h"
-
-#include <QSystemTrayIcon>
 
 #include <utility>
 
@@ -41,13 +38,7 @@ void TForm1::setLook(const ClockLook &look)
 void TForm1::setMouseThrough(bool on)
 {
     face->setMouseThrough(on);
-    if (on && !trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        trayIcon = new QSystemTrayIcon(ClockIcon(), this);
-        trayIcon->setToolTip(QStringLiteral("Zorbel"));
-        trayIcon->setContextMenu(PopupMenu1);
-    }
-    if (trayIcon)
-        trayIcon->setVisible(on);
+    showTrayIcon(on);
 }
 
 // The watch follows the active window only while the option is on: without it
