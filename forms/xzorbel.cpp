@@ -23,6 +23,11 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
+    // Shown, the clock takes the focus from no one: back from hiding over a
+    // full-screen window, that window keeps its keys. Qt hands the attribute
+    // to the native window only as it makes it, so it is set before the first
+    // show; at start the clock asks for the keys itself (activateWindow()).
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Label1 = new TimeLabel(this);
     QFont font(QStringLiteral("Arial"));

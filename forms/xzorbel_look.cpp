@@ -63,9 +63,7 @@ void TForm1::followFullScreen()
     if (covered == hiddenForFullScreen)
         return;
     hiddenForFullScreen = covered;
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
     QWidget::setVisible(!covered);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 // A clock started while a full-screen window covers its monitor waits hidden.
