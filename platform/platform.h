@@ -13,8 +13,9 @@ class QWidget;
 // offer portably.
 namespace Platform {
 
-// Keeps the window off the taskbar and pager and shows it on every workspace, as
-// a desktop clock belongs to the whole desktop, and asks compositors that honour
+// Keeps the window off the taskbar, the pager and KWin's Alt+Tab switcher and
+// shows it on every workspace, as a desktop clock belongs to the whole desktop,
+// and asks compositors that honour
 // it (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop
 // between the digits (and rids it of the one xcompmgr makes before the map).
 // Call it before the window is mapped and again whenever the native window is
