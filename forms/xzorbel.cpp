@@ -15,7 +15,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
@@ -288,11 +291,26 @@ bool TForm1::event(QEvent *event)
         && internalWinId() && internalWinId() != hintedWindow) {
         Platform::applyDesktopClockHints(this);
         hintedWindow = internalWinId();
+        windowHandle()->installEventFilter(this);
     }
     // A hidden window is withdrawn, and the window manager drops its states.
     if (event->type() == QEvent::Hide)
         hintedWindow = 0;
     return QWidget::event(event);
+}
+
+// The tray hands the icon the wheel turned over it. The clock's native window
+// tells when it is on the screen again, where it takes input again.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == trayIcon && event->type() == QEvent::Wheel)
+        return sizeByWheel(*static_cast<QWheelEvent *>(event));
+    if (watched == windowHandle() && event->type() == QEvent::Expose && inputRefusedForShow
+        && windowHandle()->isExposed()) {
+        inputRefusedForShow = false;
+        Platform::takeInputAgain(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The dialogs cost memory and start-up time that a clock mostly never needs:

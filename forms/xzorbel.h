@@ -160,4 +160,5 @@ private:
     bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
     Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
+    bool inputRefusedForShow = false; // shown again, it takes input once on the screen
 };

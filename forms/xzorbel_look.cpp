@@ -2,6 +2,7 @@
 #include "xzorbel.h"
 
 #include "fullscreenwatch.h"
+#include "platform.h"
 #include "seethroughface.h"
 
 #include <utility>
@@ -63,6 +64,8 @@ void TForm1::followFullScreen()
     if (covered == hiddenForFullScreen)
         return;
     hiddenForFullScreen = covered;
+    if (!covered)
+        inputRefusedForShow = Platform::refuseFocusOnMap(this);
     QWidget::setVisible(!covered);
 }
 

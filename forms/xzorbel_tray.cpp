@@ -8,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
-#include <QWheelEvent>
 
 namespace {
 
@@ -45,12 +44,4 @@ void TForm1::showTrayIcon(bool on)
     }
     if (trayIcon)
         trayIcon->setVisible(on);
-}
-
-// The tray hands the icon the wheel turned over it.
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == trayIcon && event->type() == QEvent::Wheel)
-        return sizeByWheel(*static_cast<QWheelEvent *>(event));
-    return QWidget::eventFilter(watched, event);
 }

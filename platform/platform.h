@@ -28,6 +28,13 @@ void applyDesktopClockHints(QWidget *window);
 // keeps a transient window on one workspace, whatever it asked for.
 Qt::WindowType desktopClockWindowType();
 
+// For a window about to be shown again without activation, where the window
+// manager would give it the focus as it maps it whatever its user time says
+// (fluxbox, icewm): the window takes no input until takeInputAgain(), which
+// the caller calls once it is on the screen. True when it did so.
+bool refuseFocusOnMap(QWidget *window);
+void takeInputAgain(QWidget *window);
+
 // Puts the window back above other topmost windows without activating it or
 // taking the focus: Windows pushes a topmost window down under the taskbar, the
 // Start menu and topmost windows shown later. The clock calls it from its tick.

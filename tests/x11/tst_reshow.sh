@@ -43,3 +43,9 @@ for round in 1 2; do
     sleep 0.5
     check "$WM_NAME: the film keeps the focus ($round)" has_focus "$FILM"
 done
+# Back, it takes input again: a click gives it the keys.
+geometry "$CLOCK_WIN"
+w0=$W
+click_at $((X + 5)) $((Y + 5)) 1
+xdotool key Page_Up Page_Up
+check_eventually "$WM_NAME: after a click the keys size the clock again" clock_wider_than "$w0"
