@@ -2,6 +2,7 @@
 
 #include "clockkeys.h"
 #include "clockrules.h"
+#include "devicepixels.h"
 #include "exceptiondisplay.h"
 #include "fullscreenwatch.h"
 #include "globals.h"
@@ -156,13 +157,21 @@ void TForm1::FormMouseDown(Qt::MouseButton button, QPoint screenPoint)
     Dragging = true;
     DragX = screenPoint.x();
     DragY = screenPoint.y();
+    dragPointer = Platform::toDevicePixels(QPointF(screenPoint));
+    dragCorner = Platform::toDevicePixels(QPointF(pos()));
 }
 
+// The window follows the pointer in the screens' device pixels: with screens
+// scaled above 1, Qt's coordinates leave a gap between them, and a move by
+// their difference would jump at the border.
 void TForm1::FormMouseMove(QPoint screenPoint)
 {
     if (!Dragging || positionLocked)
         return;
-    move(screenPoint.x() + x() - DragX, screenPoint.y() + y() - DragY);
+    const QPointF pointer = Platform::toDevicePixels(QPointF(screenPoint));
+    dragCorner += pointer - dragPointer;
+    dragPointer = pointer;
+    move(Platform::fromDevicePixels(dragCorner.toPoint()));
     DragX = screenPoint.x();
     DragY = screenPoint.y();
 }

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -143,6 +144,8 @@ private:
         QPoint intended;
         bool userMoved = false;
     } place;
+    QPointF dragPointer; // where the drag's pointer is, in device pixels
+    QPointF dragCorner;  // where it puts the window's top-left corner, in device pixels
     bool placing = false;   // the program itself is placing the window
     QElapsedTimer placedAt; // since the program last placed it
     QElapsedTimer screensChangedAt; // since the screens last changed
