@@ -2,6 +2,7 @@
 
 #include "clockkeys.h"
 #include "clockrules.h"
+#include "devicepixels.h"
 #include "exceptiondisplay.h"
 #include "fullscreenwatch.h"
 #include "globals.h"
@@ -17,7 +18,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -29,6 +32,11 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
+    // Shown, the clock takes the focus from no one: back from hiding over a
+    // full-screen window, that window keeps its keys. Qt hands the attribute
+    // to the native window only as it makes it, so it is set before the first
+    // show; at start the clock asks for the keys itself (activateWindow()).
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Label1 = new TimeLabel(this);
     QFont font(QStringLiteral("Arial"));
@@ -204,13 +212,21 @@ void TForm1::FormMouseDown(Qt::MouseButton button, QPoint screenPoint)
     Dragging = true;
     DragX = screenPoint.x();
     DragY = screenPoint.y();
+    dragPointer = Platform::toDevicePixels(QPointF(screenPoint));
+    dragCorner = Platform::toDevicePixels(QPointF(pos()));
 }
 
+// The window follows the pointer in the screens' device pixels: with screens
+// scaled above 1, Qt's coordinates leave a gap between them, and a move by
+// their difference would jump at the border.
 void TForm1::FormMouseMove(QPoint screenPoint)
 {
     if (!Dragging || positionLocked)
         return;
-    move(screenPoint.x() + x() - DragX, screenPoint.y() + y() - DragY);
+    const QPointF pointer = Platform::toDevicePixels(QPointF(screenPoint));
+    dragCorner += pointer - dragPointer;
+    dragPointer = pointer;
+    move(Platform::fromDevicePixels(dragCorner.toPoint()));
     DragX = screenPoint.x();
     DragY = screenPoint.y();
 }
@@ -349,11 +365,26 @@ bool TForm1::event(QEvent *event)
         && internalWinId() && internalWinId() != hintedWindow) {
         Platform::applyDesktopClockHints(this);
         hintedWindow = internalWinId();
+        windowHandle()->installEventFilter(this);
     }
     // A hidden window is withdrawn, and the window manager drops its states.
     if (event->type() == QEvent::Hide)
         hintedWindow = 0;
     return QWidget::event(event);
+}
+
+// The tray hands the icon the wheel turned over it. The clock's native window
+// tells when it is on the screen again, where it takes input again.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == trayIcon && event->type() == QEvent::Wheel)
+        return sizeByWheel(*static_cast<QWheelEvent *>(event));
+    if (watched == windowHandle() && event->type() == QEvent::Expose && inputRefusedForShow
+        && windowHandle()->isExposed()) {
+        inputRefusedForShow = false;
+        Platform::takeInputAgain(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The dialogs cost memory and start-up time that a clock mostly never needs:

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,7 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
+class QWheelEvent;
 namespace Platform {
 class FullScreenWatch;
 class LayerShellClock;
@@ -29,7 +31,8 @@ class TForm3;
 class TForm7;
 
 // The clock window: frameless, above other windows, exactly as large as its time
-// label, moved with the left mouse button, sized with Page Up / Page Down.
+// label, moved with the left mouse button, sized with Page Up / Page Down and
+// Ctrl+wheel.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -111,7 +114,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -128,6 +133,10 @@ private:
     void onTimerFired();
     void showTime(const QDateTime &t);
     void setMouseThrough(bool on);
+    void showTrayIcon(bool on);
+    // Ctrl+wheel as Page Up / Page Down (xzorbel_wheel.cpp); false for a wheel
+    // without Ctrl, which is not the clock's.
+    bool sizeByWheel(const QWheelEvent &event);
     void setHideOverFullScreen(bool on);
     void followFullScreen();
     TForm7 *settingsDialog();
@@ -143,6 +152,8 @@ private:
         QPoint intended;
         bool userMoved = false;
     } place;
+    QPointF dragPointer; // where the drag's pointer is, in device pixels
+    QPointF dragCorner;  // where it puts the window's top-left corner, in device pixels
     bool placing = false;   // the program itself is placing the window
     QElapsedTimer placedAt; // since the program last placed it
     QElapsedTimer screensChangedAt; // since the screens last changed
@@ -164,6 +175,7 @@ private:
     SeeThroughFace *face;
     bool positionLocked = false; // a drag moves nothing
     QSystemTrayIcon *trayIcon = nullptr; // while the mouse goes through
+    int wheelTurned = 0; // the part of a notch turned with Ctrl so far
     bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
     Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
@@ -171,4 +183,5 @@ private:
     // Natively on Wayland as an ordinary window: the compositor places it and
     // tells no program where, so the user's drag is the compositor's move.
     bool placedByCompositor = false;
+    bool inputRefusedForShow = false; // shown again, it takes input once on the screen
 };

@@ -1,12 +1,10 @@
 // The clock's look and options, as the settings dialog takes and gives them.
 #include "xzorbel.h"
 
-#include "clockicon.h"
 #include "fullscreenwatch.h"
 #include "layershell.h"
+#include "platform.h"
 #include "seethroughface.h"
-
-#include <QSystemTrayIcon>
 
 #include <utility>
 
@@ -42,13 +40,7 @@ void TForm1::setLook(const ClockLook &look)
 void TForm1::setMouseThrough(bool on)
 {
     face->setMouseThrough(on);
-    if (on && !trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        trayIcon = new QSystemTrayIcon(ClockIcon(), this);
-        trayIcon->setToolTip(QStringLiteral("Zorbel"));
-        trayIcon->setContextMenu(PopupMenu1);
-    }
-    if (trayIcon)
-        trayIcon->setVisible(on);
+    showTrayIcon(on);
 }
 
 // The watch follows the active window only while the option is on: without it
@@ -76,9 +68,9 @@ void TForm1::followFullScreen()
     if (covered == hiddenForFullScreen)
         return;
     hiddenForFullScreen = covered;
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (!covered)
+        inputRefusedForShow = Platform::refuseFocusOnMap(this);
     QWidget::setVisible(!covered);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 // A clock started while a full-screen window covers its monitor waits hidden.

@@ -64,15 +64,16 @@ void applyDesktopClockHints(QWidget *window)
         return;
     const auto w = xcb_window_t(window->winId());
     // The process has one display connection, so its atoms hold for the whole run.
-    static const auto [netWmState, netWmDesktop, skipTaskbar, skipPager, sticky] =
-        internAtoms<5>(c, {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_SKIP_TASKBAR",
-                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"});
-    const QList<xcb_atom_t> states = {skipTaskbar, skipPager, sticky};
+    static const auto [netWmState, netWmDesktop, skipTaskbar, skipPager, sticky, skipSwitcher] =
+        internAtoms<6>(c, {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_KDE_NET_WM_STATE_SKIP_SWITCHER"});
+    // KWin keeps a window out of its Alt+Tab switcher by a state of its own.
+    const QList<xcb_atom_t> states = {skipTaskbar, skipPager, sticky, skipSwitcher};
     // QWindow turns visible only when it is mapped, after the widget's show event.
     if (window->windowHandle() && window->windowHandle()->isVisible()) {
         // One message carries at most two states.
         sendToWindowManager(c, w, netWmState, {stateAdd, states[0], states[1], fromApplication});
-        sendToWindowManager(c, w, netWmState, {stateAdd, states[2], 0, fromApplication});
+        sendToWindowManager(c, w, netWmState, {stateAdd, states[2], states[3], fromApplication});
         sendToWindowManager(c, w, netWmDesktop, {allDesktops, fromApplication});
     } else {
         addStatesToProperty(c, w, netWmState, states);

@@ -13,8 +13,9 @@ class QWidget;
 // offer portably.
 namespace Platform {
 
-// Keeps the window off the taskbar and pager and shows it on every workspace, as
-// a desktop clock belongs to the whole desktop, and asks compositors that honour
+// Keeps the window off the taskbar, the pager and KWin's Alt+Tab switcher and
+// shows it on every workspace, as a desktop clock belongs to the whole desktop,
+// and asks compositors that honour
 // it (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop
 // between the digits (and rids it of the one xcompmgr makes before the map).
 // Call it before the window is mapped and again whenever the native window is
@@ -26,6 +27,13 @@ void applyDesktopClockHints(QWidget *window);
 // above: Qt makes a tool window transient for its hidden leader window, and KWin
 // keeps a transient window on one workspace, whatever it asked for.
 Qt::WindowType desktopClockWindowType();
+
+// For a window about to be shown again without activation, where the window
+// manager would give it the focus as it maps it whatever its user time says
+// (fluxbox, icewm): the window takes no input until takeInputAgain(), which
+// the caller calls once it is on the screen. True when it did so.
+bool refuseFocusOnMap(QWidget *window);
+void takeInputAgain(QWidget *window);
 
 // Puts the window back above other topmost windows without activating it or
 // taking the focus: Windows pushes a topmost window down under the taskbar, the

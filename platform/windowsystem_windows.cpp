@@ -38,6 +38,11 @@ void applyDesktopClockHints(QWidget *window)
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted);
 }
 
+// A window shown without activation takes no focus on Windows.
+bool refuseFocusOnMap(QWidget *) { return false; }
+
+void takeInputAgain(QWidget *) {}
+
 void keepOnTop(QWidget *window)
 {
     if (!nativeWindows() || !window->isVisible())

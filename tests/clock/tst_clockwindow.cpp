@@ -194,6 +194,48 @@ private slots:
         QCOMPARE(clock->size(), clock->Label1->size());
     }
 
+    // Ctrl+wheel is Page Up / Page Down, a notch a key: the same steps and
+    // bounds, parts of a notch added up, and a plain wheel is not the clock's.
+    void ctrlWheelSizesAsThePageKeys_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("turns");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("taken");
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("no Ctrl: nothing") << 40 << 0 << QList<int> {120, 120} << 40 << false;
+        QTest::newRow("Shift alone: nothing") << 40 << int(Qt::ShiftModifier) << QList<int> {120} << 40 << false;
+        QTest::newRow("a notch up") << 40 << ctrl << QList<int> {120} << 41 << true;
+        QTest::newRow("two notches down at once") << 40 << ctrl << QList<int> {-240} << 38 << true;
+        QTest::newRow("Shift: ten a notch") << 40 << ctrlShift << QList<int> {120, 120} << 60 << true;
+        QTest::newRow("halves add up") << 40 << ctrl << QList<int> {60, 30, 30} << 41 << true;
+        QTest::newRow("a part back is no notch") << 40 << ctrl << QList<int> {90, -60, 90} << 40 << true;
+        QTest::newRow("down stops at 2") << 4 << ctrl << QList<int> {-120, -120, -120, -120} << 2 << true;
+        QTest::newRow("Shift down from 3 as the key") << 3 << ctrlShift << QList<int> {-120, -120} << -7 << true;
+        QTest::newRow("Shift up from 599 as the key") << 599 << ctrlShift << QList<int> {120, 120} << 609 << true;
+    }
+    void ctrlWheelSizesAsThePageKeys()
+    {
+        QFETCH(int, start);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, turns);
+        QFETCH(int, expected);
+        QFETCH(bool, taken);
+        clock->Label1->setFontSize(start);
+        clock->FitToLabel();
+        const QPointF inside(clock->rect().center());
+        for (int turn : turns) {
+            QWheelEvent wheel(inside, clock->mapToGlobal(inside), QPoint(), QPoint(0, turn), Qt::NoButton,
+                              Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+            QApplication::sendEvent(clock.get(), &wheel);
+            QCOMPARE(wheel.isAccepted(), taken);
+        }
+        QCOMPARE(clock->Label1->fontSize(), expected);
+        QTRY_COMPARE(clock->size(), clock->Label1->size());
+    }
+
     void leftDragMovesByTheMouseDelta()
     {
         clock->move(100, 100);

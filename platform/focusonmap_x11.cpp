@@ -1,0 +1,95 @@
+// fluxbox and icewm give a window the focus as they map it, whatever its user
+// time says. There a window shown again without activation tells them, for the
+// map, that it takes no input (ICCCM's "no input" model: WM_HINTS input False,
+// no WM_TAKE_FOCUS), which both honour; once it is on the screen it takes input
+// again, so a click still gives it the keys.
+#include "platform.h"
+#include "shared_x11.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+using namespace Platform::X11;
+
+// The name the window manager gives itself (_NET_WM_NAME of the window that
+// _NET_SUPPORTING_WM_CHECK names); empty when none says.
+QByteArray windowManagerName(xcb_connection_t *c)
+{
+    const auto [check, name, utf8] = internAtoms<3>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    xcb_window_t wm = XCB_NONE;
+    auto *checkReply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (checkReply && checkReply->format == 32 && xcb_get_property_value_length(checkReply) == 4)
+        wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(checkReply));
+    free(checkReply);
+    if (wm == XCB_NONE)
+        return {};
+    auto *nameReply = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, utf8, 0, 64), nullptr);
+    QByteArray result;
+    if (nameReply && nameReply->format == 8)
+        result = QByteArray(static_cast<const char *>(xcb_get_property_value(nameReply)),
+                            xcb_get_property_value_length(nameReply));
+    free(nameReply);
+    return result.toLower();
+}
+
+// Asked at each show: the user may replace the window manager meanwhile.
+bool focusesOnMapWhateverTheUserTime(xcb_connection_t *c)
+{
+    const QByteArray name = windowManagerName(c);
+    return name == "fluxbox" || name == "icewm" || name.startsWith("icewm ");
+}
+
+// WM_HINTS as nine 32-bit fields (ICCCM 4.1.2.4): flags, then input.
+constexpr uint32_t inputHint = 1;
+constexpr int wmHintsFields = 9;
+
+void setTakesInput(xcb_connection_t *c, xcb_window_t w, bool takes)
+{
+    const auto [protocols, takeFocus] = internAtoms<2>(c, {"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
+    auto *hintsReply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, wmHintsFields), nullptr);
+    uint32_t hints[wmHintsFields] = {};
+    if (hintsReply && hintsReply->format == 32) {
+        const int have = std::min(wmHintsFields, xcb_get_property_value_length(hintsReply) / 4);
+        std::memcpy(hints, xcb_get_property_value(hintsReply), size_t(std::max(have, 0)) * 4);
+    }
+    free(hintsReply);
+    hints[0] |= inputHint;
+    hints[1] = takes ? 1 : 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, wmHintsFields, hints);
+    // Qt offers WM_TAKE_FOCUS on every window it makes, and answers it.
+    QList<xcb_atom_t> offered = atomList(c, w, protocols);
+    const bool changed = takes ? !offered.contains(takeFocus) : offered.removeAll(takeFocus) > 0;
+    if (takes && changed)
+        offered.append(takeFocus);
+    if (changed)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, protocols, XCB_ATOM_ATOM, 32, uint32_t(offered.size()),
+                            offered.constData());
+    xcb_flush(c);
+}
+
+} // namespace
+
+namespace Platform {
+
+bool refuseFocusOnMap(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->internalWinId() || !focusesOnMapWhateverTheUserTime(c))
+        return false;
+    setTakesInput(c, xcb_window_t(window->internalWinId()), false);
+    return true;
+}
+
+void takeInputAgain(QWidget *window)
+{
+    if (xcb_connection_t *c = connection(); c && window->internalWinId())
+        setTakesInput(c, xcb_window_t(window->internalWinId()), true);
+}
+
+} // namespace Platform

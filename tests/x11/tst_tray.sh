@@ -1,0 +1,70 @@
+#!/bin/sh
+# The tray icon of a clock that lets the mouse through: it comes when the tray
+# starts after the clock (as at login), a left click and a double click open
+# the settings, and its tooltip's way of sizing works: Ctrl+wheel over the
+# clock (one that takes the mouse) and over the icon.
+. "$(dirname "$0")/lib.sh"
+
+TRAY_PID=""
+trap 'kill $TRAY_PID 2>/dev/null; stop_clock; rm -rf "$work"' EXIT
+start_tray() {
+    wmdocker >/dev/null 2>&1 &
+    TRAY_PID=$!
+    TRAY=$(shown_window '^Docker$') || fail "the tray host did not start"
+}
+stop_tray() { kill "$TRAY_PID"; wait "$TRAY_PID" 2>/dev/null || true; TRAY_PID=""; }
+icon_in_tray() { ICON=$(xwininfo -children -id "$TRAY" | awk '/"Zorbel"/ { print $1; exit }'); [ -n "$ICON" ]; }
+dialog_count() { xdotool search --onlyvisible --name '^Nastavení$' 2>/dev/null | wc -l; }
+# Clicks the settings dialog's "Storno" (at 236,112 of its design) and waits for it to close.
+close_settings() {
+    dialog=$(xdotool search --onlyvisible --name '^Nastavení$' | head -n1)
+    geometry "$dialog"
+    click_at $((X + 236)) $((Y + 112)) 1
+    await "the settings dialog closing" hidden "$dialog"
+}
+click_icon() { # click_at's arguments after the point
+    geometry "$ICON"
+    point_to $((X + W / 2)) $((Y + H / 2))
+    xdotool click "$@"
+}
+
+write_ini "propoustet mys=1" Left=30 Top=30
+start_clock
+start_tray
+check_eventually "the tray started after the clock gets its icon" icon_in_tray
+stop_tray
+start_tray
+check_eventually "and so does a tray started anew" icon_in_tray
+
+click_icon 1
+check_eventually "a left click on the icon opens the settings" one_titled '^Nastavení$'
+close_settings
+click_icon --repeat 2 --delay 80 1
+check_eventually "a double click opens them again" one_titled '^Nastavení$'
+check "as one dialog" test "$(dialog_count)" = 1
+close_settings
+
+geometry "$CLOCK_WIN"
+w0=$W
+geometry "$ICON"
+point_to $((X + W / 2)) $((Y + H / 2))
+xdotool keydown ctrl click 4 click 4 keyup ctrl
+check_eventually "Ctrl+wheel over the icon makes the clock larger" clock_wider_than "$w0"
+stop_clock
+
+write_ini Left=30 Top=30 velikost=40
+start_clock
+geometry "$CLOCK_WIN"
+w0=$W
+point_to $((X + W / 2)) $((Y + H / 2))
+xdotool click 4 click 4
+sleep 1 # nothing to wait for when the clock is right: it keeps its size
+geometry "$CLOCK_WIN"
+check "a plain wheel over the clock leaves its size" test "$W" = "$w0"
+xdotool keydown ctrl click 4 click 4 keyup ctrl
+check_eventually "Ctrl+wheel up over the clock makes it larger" clock_wider_than "$w0"
+xdotool keydown ctrl keydown shift click 5 keyup shift keyup ctrl
+smaller_than() { geometry "$CLOCK_WIN"; [ "$W" -lt "$1" ]; }
+check_eventually "Ctrl+Shift+wheel down makes it smaller" smaller_than "$w0"
+konec
+check "the size saved is 42 less 10" test "$(ini_value velikost)" = 32
