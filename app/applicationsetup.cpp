@@ -7,6 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+namespace {
+
+// The folder the running program lies in, links followed: where Qt would look.
+QString executableFolder()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).canonicalPath();
+}
+
+} // namespace
+#endif
+
 void LoadPluginsFromTheSystemOnly()
 {
 #ifndef Q_OS_WIN
@@ -14,7 +26,7 @@ void LoadPluginsFromTheSystemOnly()
     // object is made, and then takes away only the paths that the program took
     // away from those it had before. So the folder is made one of them for a
     // moment (through QT_PLUGIN_PATH, which they are read from) and taken away.
-    const QString folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).canonicalPath();
+    const QString folder = executableFolder();
     if (folder.isEmpty())
         return;
     const bool wasSet = qEnvironmentVariableIsSet("QT_PLUGIN_PATH");
@@ -39,6 +51,13 @@ void PrepareApplication(QApplication &app)
     // program behind the user's back.
     QApplication::setQuitOnLastWindowClosed(false);
     LoadCzechTranslation(app);
+#ifndef Q_OS_WIN
+    // The step above relies on how Qt makes its plugin paths; a Qt that makes
+    // them otherwise is told at once, not found out by an attack.
+    const QString folder = executableFolder();
+    if (!folder.isEmpty() && QCoreApplication::libraryPaths().contains(folder))
+        qWarning("zorbel: Qt still looks for plugins beside the program, in %s", qPrintable(folder));
+#endif
 }
 
 void SetApplicationIcon()
