@@ -133,6 +133,22 @@ bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio)
     return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
 }
 
+MoveOwner WhoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint64> msSincePlaced,
+                    std::optional<qint64> msSinceScreensChanged)
+{
+    if (programPlacing)
+        return MoveOwner::Program;
+    if (!byWindowSystem)
+        return MoveOwner::User;
+    // The placement's answer comes first: it is only ignored, the clock being
+    // where the program just put it.
+    if (msSincePlaced && *msSincePlaced < AnswerMs)
+        return MoveOwner::PlacementAnswer;
+    if (msSinceScreensChanged && *msSinceScreensChanged < ScreensAnswerMs)
+        return MoveOwner::ScreensAnswer;
+    return MoveOwner::User;
+}
+
 int MsToNextTick(const QDateTime &now)
 {
     return std::max(1, 999 - now.time().msec());

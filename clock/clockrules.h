@@ -73,6 +73,21 @@ QPoint ShownPosition(QPoint intended, QSize size, const QList<QRect> &screens, c
 // so there a window that did not move may come back one pixel off.
 bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio);
 
+// Whose a move of the clock window is. The program's own placing is the
+// program's. A move the window system reports (as opposed to the drag's own
+// moves) within AnswerMs of the program's placement answers that placement
+// (openbox pushes a clock that grew past the screen's edge back inside); one
+// within ScreensAnswerMs of a screen change is the window manager's answer to
+// the change (a monitor unplugged), racing the program's own placement, and
+// slow on a busy machine. Neither is the user's, so neither is stored; the
+// second is undone. Any other move is the user's. A duration is empty when
+// that event never happened.
+enum class MoveOwner { Program, User, PlacementAnswer, ScreensAnswer };
+inline constexpr qint64 AnswerMs = 1000;
+inline constexpr qint64 ScreensAnswerMs = 5000;
+MoveOwner WhoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint64> msSincePlaced,
+                    std::optional<qint64> msSinceScreensChanged);
+
 // The tick runs at each second boundary. Returns the wait in ms from `now` to the
 // last whole millisecond before the next one (at least 1 ms): a timer waits in
 // whole milliseconds rounded up and then some, so it lands just after the

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWheelEvent>
@@ -28,7 +29,8 @@
 
 TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Platform::desktopClockWindowType()),
-      settings(settings), settingsStamp(settings), now(std::move(nowSource))
+      place(this, !Platform::onLayerShell() && Platform::onNativeWayland()), settings(settings),
+      settingsStamp(settings), now(std::move(nowSource))
 {
     setWindowTitle(QStringLiteral("Zorbel"));
     setFocusPolicy(Qt::ClickFocus);
@@ -74,13 +76,11 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     if (Platform::onLayerShell()) {
         layerShell = new Platform::LayerShellClock(this);
         layerShell->takePopup(PopupMenu1);
-    } else {
-        placedByCompositor = Platform::onNativeWayland();
     }
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
-    watchScreens();
+    place.watchScreens();
     armTick();
 }
 
@@ -101,7 +101,7 @@ QString TForm1::ComposeTimeText(int hour, int minute, int second) const
 void TForm1::FitToLabel()
 {
     if (size() != Label1->size())
-        placeWindow(Label1->size());
+        place.placeWindow(Label1->size());
     face->follow();
 }
 
@@ -300,7 +300,7 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     activateWindow();
     setFocus(Qt::MouseFocusReason);
     // Where the compositor places the window, it moves it too.
-    if (placedByCompositor) {
+    if (place.isPlacedByCompositor()) {
         if (event->button() == Qt::LeftButton && !positionLocked)
             windowHandle()->startSystemMove();
         return;
@@ -312,11 +312,8 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     // a whole pixel is the window being elsewhere, or the clock would step aside
     // on every press.
     const QPointF origin = event->globalPosition() - event->position();
-    if (qAbs(origin.x() - x()) >= 1 || qAbs(origin.y() - y()) >= 1) {
-        placing = true; // Qt learns where the window is; it does not move
-        move(origin.toPoint());
-        placing = false;
-    }
+    if (qAbs(origin.x() - x()) >= 1 || qAbs(origin.y() - y()) >= 1)
+        place.learnPosition(origin.toPoint());
     Guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });
 }
 
@@ -332,6 +329,14 @@ void TForm1::mouseReleaseEvent(QMouseEvent *event)
     // release would land on one of its items and run it ("Konec" ends the clock).
     if (event->button() == Qt::RightButton)
         PopupMenu1->popup(event->globalPosition().toPoint());
+}
+
+// A move the program did not ask for is the user's: the drag (which moves the
+// window itself) or the window manager's move.
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    place.windowMoved(event->spontaneous());
 }
 
 void TForm1::resizeEvent(QResizeEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clocklook.h"
+#include "clockplace.h"
 #include "colors.h"
 #include "exceptiondisplay.h"
 #include "inifile.h"
@@ -9,7 +10,6 @@
 #include "timelabel.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QPointF>
 #include <QWidget>
 
@@ -120,14 +120,6 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    // Where the clock stands (xzorbel_place.cpp).
-    void takeStoredPlace(double left, double top);
-    std::pair<double, double> placeToStore();
-    QPoint storedPlaceOnDesktop() const;
-    QPoint shownPosition(QSize size) const;
-    void placeWindow(QSize size);
-    void watchScreens();
-    void followScreens();
     void armTick();
     void armTick(const QDateTime &readAt, qint64 msSinceRead);
     void onTimerFired();
@@ -142,22 +134,9 @@ private:
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
-    // The clock's place: the stored numbers, which a save writes back as they
-    // were read until the user moves the clock, and where the user wants it on
-    // the desktop (shownPosition() says where it is shown meanwhile).
-    struct Place
-    {
-        double left = 50.0;
-        double top = 50.0;
-        QPoint intended;
-        bool userMoved = false;
-    } place;
     QPointF dragPointer; // where the drag's pointer is, in device pixels
     QPointF dragCorner;  // where it puts the window's top-left corner, in device pixels
-    bool placing = false;   // the program itself is placing the window
-    QElapsedTimer placedAt; // since the program last placed it
-    QElapsedTimer screensChangedAt; // since the screens last changed
-    bool screensFollowScheduled = false;
+    ClockPlace place; // where the clock stands
     SettingsLocation settings; // where the settings dialog, once built, keeps them
     SettingsFileStamp settingsStamp; // whether the tick must read the file again
     struct TickKeys
@@ -180,8 +159,5 @@ private:
     Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
     Platform::LayerShellClock *layerShell = nullptr; // natively on Wayland, where it places itself
-    // Natively on Wayland as an ordinary window: the compositor places it and
-    // tells no program where, so the user's drag is the compositor's move.
-    bool placedByCompositor = false;
     bool inputRefusedForShow = false; // shown again, it takes input once on the screen
 };

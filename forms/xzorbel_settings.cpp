@@ -32,7 +32,7 @@ void TForm1::FormCreate()
     Label3 = Key::Format.read(ini, section);
     ShowDate = Key::Date.read(ini, section);
 
-    takeStoredPlace(Key::Left.read(ini, section), Key::Top.read(ini, section));
+    place.takeStoredPlace(Key::Left.read(ini, section), Key::Top.read(ini, section));
     positionLocked = Key::LockPosition.read(ini, section);
     setMouseThrough(Key::MouseThrough.read(ini, section));
     setHideOverFullScreen(Key::HideOverFullScreen.read(ini, section));
@@ -59,7 +59,7 @@ void TForm1::FormCreate()
     FitToLabel();
     // Shown where it is on a screen: a place saved with a larger or a second
     // monitor that is gone would leave the clock where nobody can see or reach it.
-    placeWindow(this->size());
+    place.placeWindow(this->size());
 }
 
 void TForm1::SaveSettings()
@@ -80,7 +80,7 @@ void TForm1::SaveSettings()
     Key::Format.write(save, section, Label3);
     Key::Date.write(save, section, ShowDate);
 
-    const auto [left, top] = placeToStore();
+    const auto [left, top] = place.placeToStore();
     Key::Left.write(save, section, left);
     Key::Top.write(save, section, top);
 

@@ -1,5 +1,5 @@
 // The clock's rules on their own: time text, colour key, size keys, position
-// arithmetic and tick timing.
+// arithmetic, whose a move is, and tick timing.
 #include "clockrules.h"
 #include "exceptiondisplay.h"
 
@@ -196,6 +196,48 @@ private slots:
         QFETCH(qreal, ratio);
         QFETCH(bool, expected);
         QCOMPARE(IsWherePlaced(position, QPoint(170, 153), ratio), expected);
+    }
+
+    void whoseMove_data()
+    {
+        QTest::addColumn<bool>("placing");
+        QTest::addColumn<bool>("byWindowSystem");
+        QTest::addColumn<std::optional<qint64>>("sincePlaced");
+        QTest::addColumn<std::optional<qint64>>("sinceScreens");
+        QTest::addColumn<MoveOwner>("expected");
+        const std::optional<qint64> never;
+        const auto ms = [](qint64 n) { return std::optional(n); };
+        // The program's own placing is its own, whenever it comes.
+        QTest::newRow("placing") << true << false << never << never << MoveOwner::Program;
+        QTest::newRow("placing, reported") << true << true << ms(0) << ms(0) << MoveOwner::Program;
+        // The drag moves the window itself: the user's, even just after a placement
+        // or a screen change.
+        QTest::newRow("drag") << false << false << never << never << MoveOwner::User;
+        QTest::newRow("drag just after placing") << false << false << ms(10) << ms(10) << MoveOwner::User;
+        // The window manager's moves.
+        QTest::newRow("never placed") << false << true << never << never << MoveOwner::User;
+        QTest::newRow("at placing") << false << true << ms(0) << never << MoveOwner::PlacementAnswer;
+        QTest::newRow("within 1 s of placing") << false << true << ms(999) << never << MoveOwner::PlacementAnswer;
+        QTest::newRow("1 s after placing") << false << true << ms(1000) << never << MoveOwner::User;
+        QTest::newRow("at a screen change") << false << true << ms(3000) << ms(0) << MoveOwner::ScreensAnswer;
+        QTest::newRow("within 5 s of a screen change") << false << true << ms(6000) << ms(4999)
+                                                        << MoveOwner::ScreensAnswer;
+        QTest::newRow("5 s after a screen change") << false << true << ms(6000) << ms(5000) << MoveOwner::User;
+        QTest::newRow("screens changed, never placed") << false << true << never << ms(100)
+                                                        << MoveOwner::ScreensAnswer;
+        // Just placed after the screens changed: the clock stands where the
+        // program put it, and the answer is only ignored, not undone.
+        QTest::newRow("placed after a screen change") << false << true << ms(200) << ms(300)
+                                                       << MoveOwner::PlacementAnswer;
+    }
+    void whoseMove()
+    {
+        QFETCH(bool, placing);
+        QFETCH(bool, byWindowSystem);
+        QFETCH(std::optional<qint64>, sincePlaced);
+        QFETCH(std::optional<qint64>, sinceScreens);
+        QFETCH(MoveOwner, expected);
+        QCOMPARE(WhoseMove(placing, byWindowSystem, sincePlaced, sinceScreens), expected);
     }
 
     void tickIsArmedForTheLastMillisecondBeforeTheBoundary_data()
