@@ -149,6 +149,11 @@ void TimeLabel::drawCaption(QPainter &painter, const QRectF &area) const
         face.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(face);
     painter.setPen(ToQColor(textColour));
+    // The caption in its own direction, as its outline (QPainterPath::addText)
+    // and the window's shape (a painter on an image) lay it out: since Qt 6.8 a
+    // widget's painter starts in the widget's direction instead, and put a
+    // right-to-left date the other way round than they did.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     drawn.setFont(painter.font(), painter.device()->logicalDpiY());
     drawn.draw(painter, QRectF(rect()), caption, area);
 }

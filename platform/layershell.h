@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+
 class QScreen;
 class QWidget;
 class QWindow;
@@ -27,7 +29,8 @@ bool onNativeWayland();
 // The keyboard is the clock's on demand, and only while the pointer is over it:
 // a compositor gives a surface that takes it on demand the keyboard on a click,
 // and keeps it there after the user clicks another window. Its menu is made a
-// popup of the layer surface (see takePopup).
+// popup of the layer surface (see takePopup), and while the menu is open the
+// clock takes the keyboard outright, for the menu's keys.
 class LayerShellClock : public QObject
 {
 public:
@@ -51,10 +54,14 @@ private:
     struct Popup;
 
     void watchNativeWindow(QWindow *native);
+    void clockWindowShown(bool shown);
+    void menuWindowShown(bool shown);
     void makeLayerSurface();
     void dropLayerSurface();
     void followGeometry();
     void setKeyboardWanted(bool wanted);
+    uint32_t keyboardInteractivity() const;
+    void applyKeyboard();
     void applyLayer();
     void followDialogs();
     void remakeSoon();

@@ -154,6 +154,7 @@ struct LayerShellClock::Surface
     QPointer<QScreen> screen;
     QRect placed; // the margins and size the compositor was last given
     uint32_t layerNow;
+    uint32_t keyboardNow = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
     bool configured = false;
 
     static void configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial, uint32_t, uint32_t)
@@ -247,13 +248,9 @@ bool LayerShellClock::eventFilter(QObject *watched, QEvent *event)
         // Qt draws a new surface on its first expose, and not before.
         if (type == QEvent::Expose && !surface && clock->windowHandle()->isExposed())
             makeLayerSurface();
-        else if (type == QEvent::Hide)
-            dropLayerSurface();
     } else if (watched == watchedMenuWindow) {
         if (type == QEvent::Expose && !popup && menu->windowHandle()->isExposed())
             makePopup(menu);
-        else if (type == QEvent::Hide)
-            dropPopup();
     } else if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()
                && static_cast<QWidget *>(watched)->isWindow()) {
         QTimer::singleShot(0, this, &LayerShellClock::followDialogs);
@@ -263,9 +260,28 @@ bool LayerShellClock::eventFilter(QObject *watched, QEvent *event)
 
 void LayerShellClock::watchNativeWindow(QWindow *native)
 {
-    QPointer<QWindow> &watched = native == clock->windowHandle() ? watchedClockWindow : watchedMenuWindow;
-    if (native)
-        watched = native;
+    if (!native)
+        return;
+    const bool isClock = native == clock->windowHandle();
+    (isClock ? watchedClockWindow : watchedMenuWindow) = native;
+    // The roles go when the window is hidden, before Qt destroys its wl_surface,
+    // which the compositor takes for an error (wlroots 0.18 ends the client):
+    // visibleChanged comes before that, the Hide event after.
+    connect(native, &QWindow::visibleChanged, this,
+            isClock ? &LayerShellClock::clockWindowShown : &LayerShellClock::menuWindowShown,
+            Qt::UniqueConnection);
+}
+
+void LayerShellClock::clockWindowShown(bool shown)
+{
+    if (!shown)
+        dropLayerSurface();
+}
+
+void LayerShellClock::menuWindowShown(bool shown)
+{
+    if (!shown)
+        dropPopup();
 }
 
 void LayerShellClock::makeLayerSurface()
@@ -288,9 +304,8 @@ void LayerShellClock::makeLayerSurface()
                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
     // Placed from the output's corner, whatever panels keep for themselves.
     zwlr_layer_surface_v1_set_exclusive_zone(surface->layer, -1);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(
-        surface->layer, keyboardWanted ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                                       : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    surface->keyboardNow = keyboardInteractivity();
+    zwlr_layer_surface_v1_set_keyboard_interactivity(surface->layer, surface->keyboardNow);
     followGeometry();
     wl_surface_commit(wl);
     // Qt may draw only once the compositor has configured the surface.
@@ -337,12 +352,29 @@ void LayerShellClock::followGeometry()
 void LayerShellClock::setKeyboardWanted(bool wanted)
 {
     keyboardWanted = wanted;
-    // The open menu has the keyboard; the clock gives it up once the menu is closed.
-    if (!surface || (popup && !wanted))
+    applyKeyboard();
+}
+
+// The open menu has the keyboard, through the layer surface, whose keys Qt
+// gives the open menu: the popup's grab alone does not bring it there (sway
+// 1.10 gives a layer surface the keyboard only on a click, and the click that
+// opened the menu may have come before the clock asked for it), and while a grab
+// holds the keyboard no other surface takes it. Once the menu is closed the
+// keyboard is the clock's on demand while the pointer is over it.
+uint32_t LayerShellClock::keyboardInteractivity() const
+{
+    if (popup)
+        return ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+    return keyboardWanted ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                          : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+}
+
+void LayerShellClock::applyKeyboard()
+{
+    if (!surface || keyboardInteractivity() == surface->keyboardNow)
         return;
-    zwlr_layer_surface_v1_set_keyboard_interactivity(
-        surface->layer, wanted ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                               : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    surface->keyboardNow = keyboardInteractivity();
+    zwlr_layer_surface_v1_set_keyboard_interactivity(surface->layer, surface->keyboardNow);
     wl_surface_commit(surface->wl);
 }
 
@@ -410,6 +442,8 @@ void LayerShellClock::makePopup(QWidget *popupMenu)
         return;
     }
     popup = new Popup {popupMenu, xdg_wm_base_get_xdg_surface(globals->wmBase, wl), nullptr, {}};
+    // Before the grab, which keeps the keyboard where it is.
+    applyKeyboard();
     xdg_surface_add_listener(popup->xdg, &Popup::surfaceListener, popup);
     xdg_positioner *positioner = xdg_wm_base_create_positioner(globals->wmBase);
     const QSize size = popupMenu->size();
@@ -445,8 +479,7 @@ void LayerShellClock::dropPopup()
     xdg_popup_destroy(popup->popup);
     xdg_surface_destroy(popup->xdg);
     delete std::exchange(popup, nullptr);
-    if (!keyboardWanted)
-        setKeyboardWanted(false);
+    applyKeyboard();
 }
 
 } // namespace Platform
