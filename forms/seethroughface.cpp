@@ -123,7 +123,7 @@ void SeeThroughFace::update()
         return;
     }
     if (cut && label->hasOutline())
-        label->setStrokePixels(captionShape.strokes());
+        label->setStrokePixels(captionShape.strokes(), *shape);
     // The whole shape in one request, though only a digit or two changed: each
     // bounding shape has the X server revalidate the windows and the window
     // manager copy it to its frame, which costs more than the rectangles.

@@ -60,7 +60,7 @@ void TimeLabel::setOutline(bool on)
     if (on == outline)
         return;
     outline = on;
-    strokePixels = QRegion();
+    strokePixels = cutPixels = QRegion();
     measure();
     adjustSize();
     update();
@@ -76,10 +76,15 @@ int TimeLabel::outlinePixels(qreal devicePixelRatio) const
     return outline ? ClockRules::OutlineWidth(QFontInfo(font()).pixelSize() * devicePixelRatio) : 0;
 }
 
-void TimeLabel::setStrokePixels(const QRegion &devicePixels)
+// What a pixel showed while the cut left it out is not kept (painting may even
+// be clipped to the cut there): a pixel that was a stroke, then outside the
+// cut, then the outline's, would show the stroke's colour again. So pixels
+// that enter or leave the cut are drawn again, as well as the changed strokes.
+void TimeLabel::setStrokePixels(const QRegion &strokes, const QRegion &cut)
 {
-    const QRect changed = devicePixels.xored(strokePixels).boundingRect();
-    strokePixels = devicePixels;
+    const QRect changed = strokes.xored(strokePixels).united(cut.xored(cutPixels)).boundingRect();
+    strokePixels = strokes;
+    cutPixels = cut;
     if (!cutOut || !outline || changed.isEmpty())
         return;
     const qreal ratio = devicePixelRatioF();

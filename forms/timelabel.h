@@ -68,9 +68,10 @@ public:
     // without one.
     int outlinePixels(qreal devicePixelRatio) const;
     // A cut-out label with an outline paints the outline's colour where the cut
-    // leaves the outline, and the digits' colour on the strokes, which are these
-    // device pixels (CaptionShape::strokes), set whenever the cut changes.
-    void setStrokePixels(const QRegion &devicePixels);
+    // leaves the outline, and the digits' colour on the strokes: the device
+    // pixels `strokes` (CaptionShape::strokes) of the cut `cut`, both set
+    // whenever the cut changes.
+    void setStrokePixels(const QRegion &strokes, const QRegion &cut);
 
     // The part of the label that the caption's characters first to last may draw
     // on, wherever their strokes reach.
@@ -97,6 +98,7 @@ private:
     bool cutOut = false;
     bool outline = false;
     QRegion strokePixels; // a cut-out outlined label's strokes, in device pixels
+    QRegion cutPixels;    // and the cut they were set with
     mutable CaptionGlyphs measured; // the characters in the label's font
     mutable CaptionGlyphs drawn;    // and in the font they are drawn in
 };

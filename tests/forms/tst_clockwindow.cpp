@@ -482,6 +482,38 @@ private slots:
         }
     }
 
+    // Cut out with outlined digits, what a tick's partial repaint leaves in the
+    // window must be what a whole repaint draws, wherever the cut lets it show.
+    // A pixel of a "4" lies outside the "5"'s cut and in the "6"'s outline: the
+    // "6" showed the "4"'s red there, beside the desktop, as nothing was drawn
+    // on that pixel while the cut left it out.
+    void cutOutOutlinedFaceShowsNoStaleStroke()
+    {
+        clock->Label1->setFontSize(36);
+        clock->Label1->setFontColor(0x0000FF); // red digits, with a black outline
+        clock->Label1->setOutline(true);
+        clock->Label1->setTransparent(true);
+        clock->ApplyColourKey();
+        clock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clock.get()));
+        QVERIFY(clock->Label1->isCutOut());
+        QScreen *screen = clock->screen();
+        for (int second = 0; second < 20; ++second) {
+            fakeNow = QDateTime(fakeNow.date(), QTime(4, 56, 50).addSecs(second).addMSecs(10));
+            fireTimer();
+            QCoreApplication::processEvents(); // the shape follows once the tick is done
+            QCoreApplication::processEvents(); // and the label's repaint after it
+            const QImage shown = screen->grabWindow(clock->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = clock->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), whole.size());
+            for (const QRect &r : clock->mask())
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        QVERIFY2(shown.pixel(x, y) == whole.pixel(x, y),
+                                 qPrintable(u"%1 at %2,%3"_s.arg(clock->Label1->text()).arg(x).arg(y)));
+        }
+    }
+
     // The outline goes round an underline as round the digits: as thick below
     // it as beyond its end (it was a band below and to the left, like a shadow,
     // and none at the end).
