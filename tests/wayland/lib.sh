@@ -20,16 +20,6 @@ OUTPUT_W=${SCREEN_SIZE%x*} OUTPUT_H=${SCREEN_SIZE#*x}
 RED=ff0000 RED_KEY=255
 GREEN=00a000 # the probe's
 
-write_ini() { # write_ini 'key=value' ... (CRLF lines)
-    printf '[%s]\r\n' "$SECTION" >"$INI"
-    for line in "$@"; do printf '%s\r\n' "$line" >>"$INI"; done
-}
-ini_value() {
-    tr -d '\r' <"$INI" | awk -v section="[$SECTION]" -v key="$1=" '
-        /^\[/ { inside = ($0 == section); next }
-        inside && index($0, key) == 1 { print substr($0, length(key) + 1); exit }'
-}
-
 # A picture of the output, kept under $SCREENSHOTS/NAME.png when both are given.
 shot() { # shot [NAME]
     grim -t ppm "$work/shot.ppm"
@@ -79,24 +69,10 @@ start_clock_bare() {
     "$work/zorbel" "$@" >"$work/stdout" 2>"$work/stderr" &
     CLOCK_PID=$!
 }
-stop_clock() {
-    [ -n "$CLOCK_PID" ] || return 0
-    kill "$CLOCK_PID" 2>/dev/null || true
-    wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID" || kill -9 "$CLOCK_PID" 2>/dev/null || true
-    wait "$CLOCK_PID" 2>/dev/null || true
-    CLOCK_PID=""
-}
 # Ends the clock by SIGTERM, which saves, and sets SAVED to the stored Left and Top.
 save_place() {
     stop_clock
     SAVED="$(ini_value Left) $(ini_value Top)"
-}
-wait_for_exit() {
-    if ! wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID"; then CLOCK_EXIT=running; return; fi
-    CLOCK_EXIT=0
-    wait "$CLOCK_PID" || CLOCK_EXIT=$?
-    CLOCK_PID=""
-    [ "$CLOCK_EXIT" = 0 ] || cat "$work/stderr" >&2
 }
 
 # The window of another program, tiled over the workspace; its lines in $work/probe.

@@ -1,6 +1,7 @@
-# What every test script shares, on an X server or not: reporting checks and
-# failures, and waiting for a condition rather than for a fixed time (a machine
-# busy with builds is slow by any fixed amount). POSIX sh; sourced.
+# What every test script shares, on an X server, on Wayland or neither:
+# reporting checks and failures, waiting for a condition rather than for a
+# fixed time (a machine busy with builds is slow by any fixed amount), and the
+# clock's settings file and process. POSIX sh; sourced.
 
 # How long a wait may take before the test fails, in whole seconds: ample for a
 # loaded machine, short enough that a hang shows.
@@ -49,4 +50,41 @@ process_gone() {
 multiarch() {
     dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch 2>/dev/null ||
         fail "neither dpkg-architecture (dpkg-dev) nor gcc names the multiarch folder"
+}
+
+# The clock's settings file and process, whichever display it is on. The
+# caller sets INI, SECTION, CLOCK_PID and work.
+
+# Writes a settings file for this user: write_ini 'key=value' ... (CRLF lines).
+write_ini() {
+    printf '[%s]\r\n' "$SECTION" >"$INI"
+    for line in "$@"; do printf '%s\r\n' "$line" >>"$INI"; done
+}
+
+# Prints a key's value in the section $SECTION of the settings file (CR removed).
+ini_value() {
+    tr -d '\r' <"$INI" | awk -v section="[$SECTION]" -v key="$1=" '
+        /^\[/ { inside = ($0 == section); next }
+        inside && index($0, key) == 1 { print substr($0, length(key) + 1); exit }'
+}
+
+# Asks the clock to end; one that does not within the wait (a failing test may
+# leave it waiting for an answer) is killed.
+stop_clock() {
+    [ -n "$CLOCK_PID" ] || return 0
+    kill "$CLOCK_PID" 2>/dev/null || true
+    wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID" || kill -9 "$CLOCK_PID" 2>/dev/null || true
+    wait "$CLOCK_PID" 2>/dev/null || true
+    CLOCK_PID=""
+}
+
+# Waits for the clock to end and sets CLOCK_EXIT to its exit code ("running" if
+# it did not end); a clock that failed has its messages shown. Not for $(...):
+# only this shell can wait for it.
+wait_for_exit() {
+    if ! wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID"; then CLOCK_EXIT=running; return; fi
+    CLOCK_EXIT=0
+    wait "$CLOCK_PID" || CLOCK_EXIT=$?
+    CLOCK_PID=""
+    [ "$CLOCK_EXIT" = 0 ] || cat "$work/stderr" >&2
 }

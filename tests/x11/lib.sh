@@ -19,19 +19,6 @@ INI="$work/zorbel.INI"
 SECTION=$(id -un)
 CLOCK_PID=""
 
-# Writes a settings file for this user: write_ini 'key=value' ... (CRLF lines).
-write_ini() {
-    printf '[%s]\r\n' "$SECTION" >"$INI"
-    for line in "$@"; do printf '%s\r\n' "$line" >>"$INI"; done
-}
-
-# Prints a key's value in the section $SECTION of the settings file (CR removed).
-ini_value() {
-    tr -d '\r' <"$INI" | awk -v section="[$SECTION]" -v key="$1=" '
-        /^\[/ { inside = ($0 == section); next }
-        inside && index($0, key) == 1 { print substr($0, length(key) + 1); exit }'
-}
-
 # Starts the private copy, or the command given, which must exec the clock (as
 # env and setpriv do), so that CLOCK_PID is the clock's; sets CLOCK_WIN once the
 # window manager has put its window in place.
@@ -41,25 +28,6 @@ start_clock() {
     CLOCK_PID=$!
     CLOCK_WIN=$(shown_window '^Zorbel$') || fail "the clock window did not appear"
     wait_still "$CLOCK_WIN"
-}
-
-# Asks the clock to end; one that does not within the wait (a failing test may
-# leave it waiting for an answer) is killed.
-stop_clock() {
-    [ -n "$CLOCK_PID" ] || return 0
-    kill "$CLOCK_PID" 2>/dev/null || true
-    wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID" || kill -9 "$CLOCK_PID" 2>/dev/null || true
-    wait "$CLOCK_PID" 2>/dev/null || true
-    CLOCK_PID=""
-}
-
-# Waits for the clock to end and sets CLOCK_EXIT to its exit code ("running" if
-# it did not end). Not for $(...): only this shell can wait for it.
-wait_for_exit() {
-    if ! wait_until "$WAIT_SECONDS" process_gone "$CLOCK_PID"; then CLOCK_EXIT=running; return; fi
-    CLOCK_EXIT=0
-    wait "$CLOCK_PID" || CLOCK_EXIT=$?
-    CLOCK_PID=""
 }
 
 # Whether the clock's top-left is at a screen point; sets X, Y, W, H.
