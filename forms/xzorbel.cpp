@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMoveEvent>
 #include <QSystemTrayIcon>
@@ -164,14 +163,15 @@ QString TForm1::Caption(const QDateTime &t) const
 
 void TForm1::armTick()
 {
-    armTick(now(), 0);
+    armTick(now());
 }
 
-// The work done since the clock was read shortens the wait, so the tick still
-// lands just after the boundary.
-void TForm1::armTick(const QDateTime &readAt, qint64 msSinceRead)
+// A timer counts from its start: armed just after the clock was read, before
+// the tick's work, it fires just after the next boundary however long the work
+// takes.
+void TForm1::armTick(const QDateTime &readAt)
 {
-    Timer1->start(int(std::max<qint64>(1, ClockRules::MsToNextTick(readAt) - msSinceRead)));
+    Timer1->start(int(std::max<qint64>(1, ClockRules::MsToNextTick(readAt))));
 }
 
 void TForm1::onTimerFired()
@@ -180,11 +180,9 @@ void TForm1::onTimerFired()
     // wake-up just before the boundary was judged early, and then re-armed from
     // a reading after the boundary for the next one: that second was never shown.
     const QDateTime t = now();
-    QElapsedTimer sinceRead;
-    sinceRead.start();
-    // Armed before the tick too: a message box the tick opens runs its own event
-    // loop, and the clock must go on ticking under it.
-    armTick(t, 0);
+    // Armed before the tick, also so that the clock goes on ticking under a
+    // message box the tick opens (it runs its own event loop).
+    armTick(t);
     if (!ClockRules::IsEarlyTick(t, shownSecond))
         tickFaults.run([this, &t] { showTime(t); });
     // Where the system tells of neither, the tick asks whether a full-screen
@@ -193,7 +191,6 @@ void TForm1::onTimerFired()
     if (fullScreenWatch)
         fullScreenWatch->poll();
     Platform::keepOnTop(this);
-    armTick(t, sinceRead.elapsed());
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)

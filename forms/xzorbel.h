@@ -121,7 +121,7 @@ protected:
 
 private:
     void armTick();
-    void armTick(const QDateTime &readAt, qint64 msSinceRead);
+    void armTick(const QDateTime &readAt);
     void onTimerFired();
     void showTime(const QDateTime &t);
     void setMouseThrough(bool on);
