@@ -57,15 +57,20 @@ bool awaitReady(int fd, short events, const QDeadlineTimer &deadline)
     }
 }
 
+// Whether `path` is a socket of this user's, itself and not a link to one.
+bool isOwnSocket(const QByteArray &path)
+{
+    struct stat st;
+    return lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid();
+}
+
 // Connects to this user's socket at `path` by the deadline, without blocking;
 // -1 when no process of this user's listens there.
 int connectTo(const QByteArray &path, const QDeadlineTimer &deadline)
 {
     sockaddr_un address;
-    struct stat st;
     // The socket itself, and this user's: connect() would follow a link.
-    if (!toAddress(path, address) || lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode)
-        || st.st_uid != geteuid())
+    if (!toAddress(path, address) || !isOwnSocket(path))
         return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -139,8 +144,7 @@ bool someoneListens(const QByteArray &path)
 // killed, which answers nobody.
 void removeStaleSocket(const QByteArray &path)
 {
-    struct stat st;
-    if (lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid())
+    if (isOwnSocket(path))
         unlink(path.constData());
 }
 
