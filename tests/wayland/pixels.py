@@ -3,7 +3,10 @@ ask about. pixels.py box FILE RRGGBB prints the bounding box of the pixels of
 that colour as shell assignments (W=0 when there is none); pixels.py at FILE X
 Y prints the colour of one pixel as RRGGBB; pixels.py count FILE RRGGBB X Y W H
 prints how many pixels of the colour lie in the rectangle; pixels.py find FILE
-RRGGBB X Y W H prints the first of them as shell assignments PX, PY (none: -1)."""
+RRGGBB X Y W H prints the first of them as shell assignments PX, PY (none: -1);
+pixels.py digest FILE X Y W H prints a digest of the rectangle's pixels, which
+changes when any of them does."""
+import hashlib
 import sys
 
 
@@ -36,6 +39,13 @@ def main():
     if command == 'at':
         x, y = int(sys.argv[3]), int(sys.argv[4])
         print(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3].hex())
+        return
+    if command == 'digest':
+        x0, y0, w, h = (int(v) for v in sys.argv[3:7])
+        digest = hashlib.sha256()
+        for y in range(max(0, y0), min(height, y0 + h)):
+            digest.update(pixels[(y * width + max(0, x0)) * 3:(y * width + min(width, x0 + w)) * 3])
+        print(digest.hexdigest()[:16])
         return
     wanted = colour(sys.argv[3])
     if command in ('count', 'find'):

@@ -39,7 +39,7 @@ check_eventually "the probe has the keyboard back once clicked" probe_heard "key
 await "the clock in view" box_of "$RED"
 width=$W
 wtype -k Prior
-check "and Page Up no longer reaches the clock" probe_heard "key PgUp"
+check_eventually "and Page Up no longer reaches the clock" probe_heard "key PgUp"
 await "the clock in view" box_of "$RED"
 check "so the clock is as wide as it was" test "$W" = "$width"
 

@@ -15,8 +15,20 @@ menu_shown() { shot; [ "$(pixels at "$work/shot.ppm" $((cx + 20)) $((cy + 10)))"
 check_eventually "the right button opens the menu beside the pointer" menu_shown
 shot menu-open
 check "a popup, not one of sway's windows" sh -c "! swaymsg -t get_tree | grep -q '\"app_id\": \"zorbel\"'"
-wtype -k Up -k Up -k Return
-check_eventually "the menu's keys open the about box, a window of sway's" toplevel_named "O aplikaci"
+# One key at a time, each seen to move the menu's mark (a strip of its left
+# margin, which only the mark changes), so that a key the menu did not get
+# is named as such.
+menu_strip() { shot; pixels digest "$work/shot.ppm" $((cx + 2)) $((cy + 2)) 10 100; }
+menu_strip_changed() { [ "$(menu_strip)" != "$strip" ]; }
+mark_moves() { # mark_moves KEY DESCRIPTION
+    strip=$(menu_strip)
+    wtype -k "$1"
+    check_eventually "$2" menu_strip_changed
+}
+mark_moves Up "the menu has the keyboard: Up marks its last item"
+mark_moves Up "and Up again the one above"
+wtype -k Return
+check_eventually "Return on it opens the about box, a window of sway's" toplevel_named "O aplikaci"
 window_rect "O aplikaci"
 clock_under_box() { shot; [ "$(count_of "$RED" "$WX" "$WY" "$WW" "$WH")" = 0 ]; }
 check_eventually "no pixel of the clock over the about box ($WX,$WY ${WW}x$WH)" clock_under_box
@@ -30,9 +42,11 @@ swaymsg -q '[title="Nastavení"] kill'
 check_eventually "with the dialog closed the clock is above the windows again" clock_at 576 320
 
 await "the clock in view" box_of "$RED"
-pointer move $((X + 10)) $((Y + 10)) click right
+cx=$((X + 10)) cy=$((Y + 10))
+pointer move "$cx" "$cy" click right
 check_eventually "the menu opens again" menu_shown
-wtype -k Up -k Return
+mark_moves Up "Up marks Konec"
+wtype -k Return
 wait_for_exit
 check "Konec ends the clock with exit code 0 ($CLOCK_EXIT)" test "$CLOCK_EXIT" = 0
 check "and saved" test "$(ini_value Left) $(ini_value Top)" = "45 40"

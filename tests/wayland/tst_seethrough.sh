@@ -14,6 +14,7 @@ digits_shown() { box_of "$DIGITS"; }
 # Sets PX, PY to a pixel of a colour within the digits' box.
 pixel_of() { eval "$(pixels find "$work/shot.ppm" "$1" "$X" "$Y" "$W" "$H")"; [ "$PX" -ge 0 ]; }
 presses() { grep -c '^press left$' "$work/probe" || true; }
+pressed_since() { [ "$(presses)" -gt "$1" ]; } # pressed_since COUNT: a press came after COUNT
 
 write_ini Left=10 Top=10 pozadi=$RED_KEY transparent=1 "barva pisma=$DIGITS_KEY"
 start_clock_bare
@@ -23,7 +24,7 @@ check "no solid box: not a pixel of the clock's ground" test "$(count_of "$RED" 
 check "the window beneath shows between the digits" pixel_of "$GREEN"
 before=$(presses)
 pointer move "$PX" "$PY" click left
-check_eventually "a click between the digits reaches the window beneath" test "$(presses)" -gt "$before"
+check_eventually "a click between the digits reaches the window beneath" pressed_since "$before"
 await "the digits in view" box_of "$DIGITS"
 x0=$X y0=$Y
 await "a pixel of a digit" pixel_of "$DIGITS"
@@ -40,7 +41,7 @@ x0=$X y0=$Y
 await "a pixel of a digit" pixel_of "$DIGITS"
 before=$(presses)
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
-check_eventually "with Propouštět myš a click on a digit reaches the window beneath" test "$(presses)" -gt "$before"
+check_eventually "with Propouštět myš a click on a digit reaches the window beneath" pressed_since "$before"
 check "and a drag moves nothing" digits_at "$x0" "$y0"
 stop_clock
 

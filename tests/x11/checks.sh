@@ -7,7 +7,19 @@
 # loaded machine, short enough that a hang shows.
 : "${WAIT_SECONDS:=30}"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure says what the clock was doing: still running or ended, and what it
+# printed (a crash under the sanitizers tells its story there).
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${CLOCK_PID:-}" ]; then
+        if process_gone "$CLOCK_PID"; then echo "  the clock had ended" >&2; else echo "  the clock was running" >&2; fi
+    fi
+    if [ -s "${work:-/nonexistent}/stderr" ]; then
+        echo "  its messages:" >&2
+        tail -n 40 "$work/stderr" | sed 's/^/  | /' >&2
+    fi
+    exit 1
+}
 contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
 check() { # check DESCRIPTION COMMAND...
     what=$1; shift
