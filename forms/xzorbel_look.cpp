@@ -2,7 +2,6 @@
 #include "xzorbel.h"
 
 #include "behaviouroptions.h"
-#include "seethroughface.h"
 
 ClockLook TForm1::look() const
 {
