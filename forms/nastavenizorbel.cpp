@@ -80,9 +80,10 @@ TForm7::TForm7(SettingsLocation settings)
 
 TForm7::~TForm7() = default;
 
-void TForm7::TakeLook(const ClockLook &look)
+void TForm7::TakeLook(const ClockLook &look, const ClockBehaviour &behaviour)
 {
     clockLook = look;
+    clockBehaviour = behaviour;
     ui->CheckBox3->setChecked(look.showDate);
     ui->CheckBox1->setChecked(look.seeThrough);
     showBehaviour();
@@ -141,17 +142,18 @@ void TForm7::BitBtn1Click()
 {
     const QString section = UserSection();
     ClockLook chosen = chosenLook();
+    const ClockBehaviour behaviour = chosenBehaviour();
     const int index = chosenFormat();
     try {
         writeTimeFormat(section, index);
     } catch (...) {
         // The clock takes the chosen look all the same; its format stays the one
         // it shows, as the file still says.
-        emit LookChosen(chosen);
+        emit LookChosen(chosen, behaviour);
         throw;
     }
     chosen.format = QString::number(index);
-    emit LookChosen(chosen);
+    emit LookChosen(chosen, behaviour);
     Accepted = true;
     Key::Date.write(*IniFile, section, ui->CheckBox3->isChecked());
     applyStartAtLogin();
@@ -227,19 +229,30 @@ ClockLook TForm7::chosenLook() const
     look.digits = FontDialog1.Color;
     look.seeThrough = ui->CheckBox1->isChecked();
     look.showDate = ui->CheckBox3->isChecked();
-    look.mouseThrough = ui->MouseThroughBox->isChecked();
-    look.lockPosition = ui->LockPositionBox->isChecked();
-    look.hideOverFullScreen = ui->HideOverFullScreenBox->isChecked();
     look.outline = ui->OutlineBox->isChecked();
     return look;
+}
+
+ClockBehaviour TForm7::chosenBehaviour() const
+{
+    ClockBehaviour behaviour;
+    for (const auto &[box, option] : behaviourBoxes())
+        behaviour.*option = box->isChecked();
+    return behaviour;
+}
+
+std::array<std::pair<QCheckBox *, bool ClockBehaviour::*>, 3> TForm7::behaviourBoxes() const
+{
+    return {{{ui->MouseThroughBox, &ClockBehaviour::mouseThrough},
+             {ui->LockPositionBox, &ClockBehaviour::lockPosition},
+             {ui->HideOverFullScreenBox, &ClockBehaviour::hideOverFullScreen}}};
 }
 
 // The group "Chování" shows the clock's options as they are.
 void TForm7::showBehaviour()
 {
-    ui->MouseThroughBox->setChecked(clockLook.mouseThrough);
-    ui->LockPositionBox->setChecked(clockLook.lockPosition);
-    ui->HideOverFullScreenBox->setChecked(clockLook.hideOverFullScreen);
+    for (const auto &[box, option] : behaviourBoxes())
+        box->setChecked(clockBehaviour.*option);
     ui->OutlineBox->setChecked(clockLook.outline);
     // The autostart entry is the setting: the box says whether it starts this program.
     ui->StartAtLoginBox->setChecked(Platform::startsAtLogin(QCoreApplication::applicationFilePath()));

@@ -1,10 +1,10 @@
 #include "xzorbel.h"
 
+#include "behaviouroptions.h"
 #include "clockkeys.h"
 #include "clockrules.h"
 #include "devicepixels.h"
 #include "exceptiondisplay.h"
-#include "fullscreenwatch.h"
 #include "globals.h"
 #include "layershell.h"
 #include "nastavenizorbel.h"
@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMoveEvent>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -76,6 +75,9 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
         layerShell = new Platform::LayerShellClock(this);
         layerShell->takePopup(PopupMenu1);
     }
+    options = new BehaviourOptions(this, face, PopupMenu1, layerShell,
+                                   {[this] { Nastaven1Click(); },
+                                    [this](const QWheelEvent &wheel) { return sizeByWheel(wheel); }});
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
     Guarded([this] { FormCreate(); });
@@ -188,8 +190,7 @@ void TForm1::onTimerFired()
     // Where the system tells of neither, the tick asks whether a full-screen
     // window came or went and puts the clock back above windows that pushed it
     // down (Windows); elsewhere both cost nothing.
-    if (fullScreenWatch)
-        fullScreenWatch->poll();
+    options->tick();
     Platform::keepOnTop(this);
 }
 
@@ -218,7 +219,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button, QPoint screenPoint)
 // their difference would jump at the border.
 void TForm1::FormMouseMove(QPoint screenPoint)
 {
-    if (!Dragging || positionLocked)
+    if (!Dragging || options->positionLocked())
         return;
     const QPointF pointer = Platform::toDevicePixels(QPointF(screenPoint));
     dragCorner += pointer - dragPointer;
@@ -241,7 +242,7 @@ void TForm1::FormResize()
 void TForm1::Nastaven1Click()
 {
     TForm7 *dialog = settingsDialog();
-    dialog->TakeLook(look());
+    dialog->TakeLook(look(), behaviour());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -298,7 +299,7 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     // Where the compositor places the window, it moves it too.
     if (place.isPlacedByCompositor()) {
-        if (event->button() == Qt::LeftButton && !positionLocked)
+        if (event->button() == Qt::LeftButton && !options->positionLocked())
             windowHandle()->startSystemMove();
         return;
     }
@@ -375,17 +376,12 @@ bool TForm1::event(QEvent *event)
     return QWidget::event(event);
 }
 
-// The tray hands the icon the wheel turned over it. The clock's native window
-// tells when it is on the screen again, where it takes input again.
+// The clock's native window tells when it is on the screen again, where it
+// takes input again.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == trayIcon && event->type() == QEvent::Wheel)
-        return sizeByWheel(*static_cast<QWheelEvent *>(event));
-    if (watched == windowHandle() && event->type() == QEvent::Expose && inputRefusedForShow
-        && windowHandle()->isExposed()) {
-        inputRefusedForShow = false;
-        Platform::takeInputAgain(this);
-    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        options->clockExposed();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -397,7 +393,7 @@ TForm7 *TForm1::settingsDialog()
         ownSettingsDialog = std::make_unique<TForm7>(settings);
         Form7 = ownSettingsDialog.get();
     }
-    connect(Form7, &TForm7::LookChosen, this, &TForm1::setLook, Qt::UniqueConnection);
+    connect(Form7, &TForm7::LookChosen, this, &TForm1::takeChosen, Qt::UniqueConnection);
     return Form7;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clockbehaviour.h"
 #include "clocklook.h"
 #include "clockplace.h"
 #include "colors.h"
@@ -17,16 +18,16 @@
 #include <memory>
 #include <utility>
 
+class BehaviourOptions;
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class QWheelEvent;
 namespace Platform {
-class FullScreenWatch;
 class LayerShellClock;
 }
 class SeeThroughFace;
+struct StoredClock;
 class TForm3;
 class TForm7;
 
@@ -72,11 +73,12 @@ public:
     void ApplyColourKey();
     void SaveSettings();
 
-    // What the settings dialog shows and changes. Setting it applies the font,
-    // the colours, see-through and the time format at once; the date comes from
-    // the settings file at the next tick.
+    // What the settings dialog shows and changes. Taking the dialog's choice
+    // applies the font, the colours, see-through, the time format and the
+    // behaviour at once; the date comes from the settings file at the next tick.
     ClockLook look() const;
-    void setLook(const ClockLook &look);
+    ClockBehaviour behaviour() const;
+    void takeChosen(const ClockLook &look, const ClockBehaviour &behaviour);
 
     // Handlers, named after the control and the event.
     void FormCreate();
@@ -124,13 +126,12 @@ private:
     void armTick(const QDateTime &readAt);
     void onTimerFired();
     void showTime(const QDateTime &t);
-    void setMouseThrough(bool on);
-    void showTrayIcon(bool on);
+    // The user's section on the widgets, and back (xzorbel_settings.cpp).
+    void showStored(const StoredClock &stored);
+    StoredClock toStore();
     // Ctrl+wheel as Page Up / Page Down (xzorbel_wheel.cpp); false for a wheel
     // without Ctrl, which is not the clock's.
     bool sizeByWheel(const QWheelEvent &event);
-    void setHideOverFullScreen(bool on);
-    void followFullScreen();
     TForm7 *settingsDialog();
     TForm3 *aboutBox();
 
@@ -152,12 +153,8 @@ private:
     qint64 shownSecond = 0;
     RepeatingFaultDisplay tickFaults; // a fault of every tick is shown once
     SeeThroughFace *face;
-    bool positionLocked = false; // a drag moves nothing
-    QSystemTrayIcon *trayIcon = nullptr; // while the mouse goes through
     int wheelTurned = 0; // the part of a notch turned with Ctrl so far
-    bool hiddenForFullScreen = false; // hidden while a full-screen window covers its monitor
-    Platform::FullScreenWatch *fullScreenWatch = nullptr; // there while the option is on
     WId hintedWindow = 0; // the native window that has the desktop clock's hints
     Platform::LayerShellClock *layerShell = nullptr; // natively on Wayland, where it places itself
-    bool inputRefusedForShow = false; // shown again, it takes input once on the screen
+    BehaviourOptions *options; // the lock, the mouse let through, the full-screen watch
 };

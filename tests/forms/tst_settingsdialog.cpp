@@ -293,8 +293,8 @@ private slots:
         Form7->ui->MouseThroughBox->setChecked(true);
         Form7->ui->LockPositionBox->setChecked(false);
         Form7->ui->BitBtn2->click();
-        QVERIFY(!Form1->look().mouseThrough);
-        QVERIFY(Form1->look().lockPosition);
+        QVERIFY(!Form1->behaviour().mouseThrough);
+        QVERIFY(Form1->behaviour().lockPosition);
 
         openDialog();
         QVERIFY(!Form7->ui->MouseThroughBox->isChecked());
@@ -305,9 +305,9 @@ private slots:
         Form7->ui->OutlineBox->setChecked(true);
         const QSize plainSize = Form1->size();
         Form7->ui->BitBtn1->click();
-        QVERIFY(Form1->look().mouseThrough);
-        QVERIFY(!Form1->look().lockPosition);
-        QVERIFY(Form1->look().hideOverFullScreen);
+        QVERIFY(Form1->behaviour().mouseThrough);
+        QVERIFY(!Form1->behaviour().lockPosition);
+        QVERIFY(Form1->behaviour().hideOverFullScreen);
         QVERIFY(Form1->look().outline);
         QVERIFY(Form1->size().width() > plainSize.width()); // room for the outline, at once
         QCOMPARE(w->stored(Key::MouseThrough.key()), QStringLiteral("(missing)")); // the clock's save stores it
