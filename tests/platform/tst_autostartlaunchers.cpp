@@ -189,7 +189,9 @@ private slots:
             // The server ends with the test, even when the test is killed.
             xserver.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
-            xserver.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s});
+            // Not reset as each launcher's last client leaves, which would turn
+            // the next one away.
+            xserver.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
             if (xserver.waitForStarted()) {
                 QTRY_VERIFY_WITH_TIMEOUT(xserver.canReadLine() || xserver.state() != QProcess::Running, 30000);
                 if (const QByteArray number = xserver.readLine().trimmed(); !number.isEmpty())
