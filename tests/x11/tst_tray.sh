@@ -22,7 +22,11 @@ close_settings() {
     click_at $((X + 236)) $((Y + 112)) 1
     await "the settings dialog closing" hidden "$dialog"
 }
+# The tray maps the icon and may still lay it out once it is there: a click
+# waits until it is shown and at rest.
 click_icon() { # click_at's arguments after the point
+    await "the icon shown in the tray" sh -c "xwininfo -id $ICON | grep -q 'Map State: IsViewable'"
+    wait_still "$ICON"
     geometry "$ICON"
     point_to $((X + W / 2)) $((Y + H / 2))
     xdotool click "$@"
