@@ -1,9 +1,9 @@
 // The clock's look and options, as the settings dialog takes and gives them.
 #include "xzorbel.h"
 
+#include "focusonmap.h"
 #include "fullscreenwatch.h"
 #include "layershell.h"
-#include "platform.h"
 #include "seethroughface.h"
 
 #include <utility>
