@@ -1,6 +1,6 @@
 #include "startupmessages.h"
 
-#include "platform.h"
+#include "displayconnection.h"
 
 #include <QByteArray>
 #include <QList>

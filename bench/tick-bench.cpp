@@ -14,8 +14,8 @@
 // Run it on an X server (bench/run uses a private Xvfb) or with
 // QT_QPA_PLATFORM=offscreen. Times are wall-clock per round.
 #include "clockkeys.h"
+#include "displayconnection.h"
 #include "inifile.h"
-#include "platform.h"
 #include "settingsfile.h"
 #include "windows1250.h"
 #include "xzorbel.h"

@@ -2,9 +2,9 @@
 
 #include "clockicon.h"
 #include "exceptiondisplay.h"
+#include "focusonmap.h"
 #include "fullscreenwatch.h"
 #include "layershell.h"
-#include "platform.h"
 #include "seethroughface.h"
 
 #include <QGuiApplication>

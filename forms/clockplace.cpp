@@ -4,7 +4,7 @@
 #include "clockplace.h"
 
 #include "clockrules.h"
-#include "platform.h"
+#include "windowposition.h"
 
 #include <QGuiApplication>
 #include <QScreen>

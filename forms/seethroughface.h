@@ -1,32 +1,30 @@
 #pragma once
 
 #include "colors.h"
-#include "platform.h"
+#include "windowface.h"
 #include "windowshape.h"
 
-#include <QColor>
 #include <QObject>
 
-#include <optional>
+#include <memory>
 
 class QWidget;
 class QWindow;
 class TimeLabel;
 
 // What of the clock window shows and takes the mouse. Opaque, all of it. See-
-// through, only the digits: where the system keys the window's colour out, it
-// does so itself; elsewhere the window is shaped to the digits' strokes, either
-// cut to them (no compositor: a smoothed edge would keep a rim of the window's
-// colour) or, with a compositor blending the digits' edges with the desktop,
-// only for the mouse. A compositor that comes or goes, and a display that
-// cannot shape windows at all, are followed here, and so is a window that lets
-// the mouse through, whose input shape is empty whatever else it has.
+// through, only the digits, made by the display's own means (windowface.h):
+// a colour key, a shape cut to the digits' strokes or, with a compositor
+// blending their edges with the desktop, only for the mouse, or Qt's mask. A
+// compositor that comes or goes is followed here, and so is a window that lets
+// the mouse through, which takes it on no pixel.
 class SeeThroughFace : public QObject
 {
 public:
     // Sets up how `window` paints, so call it before the window is first shown;
     // `label` is the clock's label, which covers the window. The key starts white.
     SeeThroughFace(QWidget *window, TimeLabel *label);
+    ~SeeThroughFace() override;
 
     // The window's colour, which is also its colour key.
     void setKeyColour(TColor key);
@@ -46,21 +44,16 @@ protected:
 
 private:
     void update();
-    void clear();
-    void fillShownParts(const std::optional<QColor> &fill);
-    void keepMouseOut();
     void watchExposure();
 
     QWidget *window;
     TimeLabel *label;
+    std::unique_ptr<Platform::WindowFace> face;
     TColor key = clWhite;
     CaptionShape captionShape; // the shape, and what it was built from
-    std::optional<Platform::ShapeKind> shapedAs; // the kind of shape the window has, if any
-    bool cannotShape = false; // the display said so once: the clock stays opaque
-    std::optional<QColor> windowFill; // what the display fills newly shown parts with
     bool scheduled = false;
     bool mouseThrough = false;
-    bool inputEmptied = false; // the window's input shape is empty: no pixel takes the mouse
-    bool exposed = false;      // the native window is on the screen
+    bool seeThroughShown = false; // the face was last shown see-through
+    bool exposed = false;         // the native window is on the screen
     QWindow *watchedWindow = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "clockrules.h"
 #include "palette.h"
-#include "platform.h"
+#include "windowface.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -185,7 +185,7 @@ void TimeLabel::drawOutline(QPainter &painter) const
     if (letters != font())
         strokes.addPath(decorationPath(ratio));
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, !(isTransparent() && Platform::hasColourKey()));
+    painter.setRenderHint(QPainter::Antialiasing, !(isTransparent() && Platform::seeThroughMeans() == Platform::SeeThroughMeans::ColourKey));
     painter.strokePath(strokes, QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
                                      Qt::RoundCap, Qt::RoundJoin));
     painter.restore();

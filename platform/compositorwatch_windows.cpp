@@ -1,5 +1,4 @@
 #include "compositorwatch.h"
-#include "platform.h"
 
 namespace Platform {
 

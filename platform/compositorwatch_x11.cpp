@@ -1,6 +1,5 @@
 #include "compositorwatch.h"
 #include "layershell.h"
-#include "platform.h"
 #include "shared_x11.h"
 
 #include <QAbstractNativeEventFilter>

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "desktophints.h"
 #include "shared_x11.h"
 
 #include <QList>

@@ -1,5 +1,5 @@
 #include "displaychoice.h"
-#include "platform.h"
+#include "displayconnection.h"
 #include "waylandregistry.h"
 
 #include <xcb/xcb.h>

@@ -3,7 +3,7 @@
 // map, that it takes no input (ICCCM's "no input" model: WM_HINTS input False,
 // no WM_TAKE_FOCUS), which both honour; once it is on the screen it takes input
 // again, so a click still gives it the keys.
-#include "platform.h"
+#include "focusonmap.h"
 #include "shared_x11.h"
 
 #include <QByteArray>

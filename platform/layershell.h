@@ -81,10 +81,4 @@ private:
     bool remakeScheduled = false;
 };
 
-// Makes no pixel of the window take the mouse, which passes to what lies
-// beneath; Qt's empty mask means the whole window instead. False where the
-// window has no Wayland surface. The surface forgets it when Qt makes a new one
-// (on every show).
-bool setNoInput(QWidget *window);
-
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "layershell.h"
 
 #include "displaychoice.h"
+#include "waylandnative.h"
 
 #include "xdg-shell-client.h"
 // The protocol names an argument "namespace", which C++ keeps for itself.
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
 
@@ -26,23 +26,7 @@
 
 namespace {
 
-QPlatformNativeInterface *nativeInterface()
-{
-    return QGuiApplication::platformNativeInterface();
-}
-
-wl_surface *surfaceOf(QWindow *window)
-{
-    if (!window || !window->handle())
-        return nullptr;
-    return static_cast<wl_surface *>(nativeInterface()->nativeResourceForWindow("surface", window));
-}
-
-template<typename T>
-T *resource(const char *name)
-{
-    return static_cast<T *>(nativeInterface()->nativeResourceForIntegration(name));
-}
+using namespace Platform::Wayland;
 
 // The compositor's globals the clock binds for itself, on Qt's own connection
 // but on an event queue of the clock's: Qt dispatches only its own, and the
@@ -128,22 +112,6 @@ bool onNativeWayland()
 bool onLayerShell()
 {
     return displayRoute() == DisplayRoute::LayerSurface && onNativeWayland();
-}
-
-bool setNoInput(QWidget *window)
-{
-    wl_surface *surface = surfaceOf(window->windowHandle());
-    auto *compositor = resource<wl_compositor>("compositor");
-    if (!surface || !compositor)
-        return false;
-    // Qt's mask state goes to "none" first, so that the next mask it is given
-    // reaches the surface again.
-    window->clearMask();
-    wl_region *nothing = wl_compositor_create_region(compositor);
-    wl_surface_set_input_region(surface, nothing);
-    wl_region_destroy(nothing);
-    wl_surface_commit(surface);
-    return true;
 }
 
 struct LayerShellClock::Surface

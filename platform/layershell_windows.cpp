@@ -29,9 +29,4 @@ bool LayerShellClock::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool setNoInput(QWidget *)
-{
-    return false;
-}
-
 } // namespace Platform

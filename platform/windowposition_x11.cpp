@@ -1,5 +1,5 @@
 #include "devicepixels.h"
-#include "platform.h"
+#include "windowposition.h"
 #include "shared_x11.h"
 
 #include <QWidget>

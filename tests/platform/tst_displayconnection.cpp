@@ -4,7 +4,7 @@
 // on X11; and what the user set stays, but for the "0" that asks for shared
 // memory back.
 #include "displaychoice.h"
-#include "platform.h"
+#include "displayconnection.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "compositorwatch.h"
 #include "shared_x11.h"
 
 #include <QAbstractNativeEventFilter>

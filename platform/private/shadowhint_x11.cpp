@@ -1,5 +1,4 @@
 #include "compositorwatch.h"
-#include "platform.h"
 #include "shared_x11.h"
 
 #include <QCoreApplication>
