@@ -489,6 +489,9 @@ private slots:
     // on that pixel while the cut left it out.
     void cutOutOutlinedFaceShowsNoStaleStroke()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows always composes the desktop: a see-through face is never cut to its strokes there");
+#endif
         clock->Label1->setFontSize(36);
         clock->Label1->setFontColor(0x0000FF); // red digits, with a black outline
         clock->Label1->setOutline(true);
