@@ -2,7 +2,7 @@
 
 #include "dialogplacement.h"
 #include "globals.h"
-#include "overclock.h"
+#include "dialogstacking.h"
 
 #include <QApplication>
 #include <QMessageBox>

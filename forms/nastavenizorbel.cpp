@@ -4,7 +4,7 @@
 #include "clockkeys.h"
 #include "dialogplacement.h"
 #include "exceptiondisplay.h"
-#include "overclock.h"
+#include "dialogstacking.h"
 #include "palette.h"
 #include "settingsfile.h"
 #include "ui_nastavenizorbel.h"

@@ -2,7 +2,7 @@
 
 #include "colors.h"
 #include "windowface.h"
-#include "windowshape.h"
+#include "captionshape.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "colors.h"
 #include "dialogplacement.h"
 #include "exceptiondisplay.h"
-#include "overclock.h"
+#include "dialogstacking.h"
 #include "palette.h"
 #include "ui_zorbeloaplikaci.h"
 

@@ -3,7 +3,7 @@
 #include "dialogwindows.h"
 
 #include "globals.h"
-#include "overclock.h"
+#include "dialogstacking.h"
 #include "xzorbel.h"
 #include "zorbeloaplikaci.h"
 #include "ui_zorbeloaplikaci.h"

@@ -6,7 +6,7 @@
 #include "clockrules.h"
 #include "palette.h"
 #include "timelabel.h"
-#include "windowshape.h"
+#include "captionshape.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

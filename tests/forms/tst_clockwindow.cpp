@@ -5,7 +5,7 @@
 #include "nastavenizorbel.h"
 #include "ui_nastavenizorbel.h"
 #include "settingsfile.h"
-#include "windowshape.h"
+#include "captionshape.h"
 #include "xzorbel.h"
 #include "zorbeloaplikaci.h"
 

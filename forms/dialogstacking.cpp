@@ -1,4 +1,4 @@
-#include "overclock.h"
+#include "dialogstacking.h"
 
 #include "globals.h"
 

@@ -1,4 +1,4 @@
-#include "windowshape.h"
+#include "captionshape.h"
 
 #include "timelabel.h"
 
