@@ -8,7 +8,10 @@
 
 # The digits in blue (0xBBGGRR), which neither the probe nor the cursor shows.
 DIGITS=0000ff DIGITS_KEY=16711680
-pointer move $((OUTPUT_W - 5)) $((OUTPUT_H - 5))
+# The pointer's picture is in grim's: it is moved off the clock before the
+# digits are measured, lest it hide a corner of them.
+pointer_away() { pointer move $((OUTPUT_W - 5)) $((OUTPUT_H - 5)); }
+pointer_away
 start_probe
 digits_shown() { box_of "$DIGITS"; }
 # Sets PX, PY to a pixel of a colour within the digits' box.
@@ -25,10 +28,12 @@ check "the window beneath shows between the digits" pixel_of "$GREEN"
 before=$(presses)
 pointer move "$PX" "$PY" click left
 check_eventually "a click between the digits reaches the window beneath" pressed_since "$before"
+pointer_away
 await "the digits in view" box_of "$DIGITS"
 x0=$X y0=$Y
 await "a pixel of a digit" pixel_of "$DIGITS"
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
+pointer_away
 digits_at() { box_of "$DIGITS" && [ "$X,$Y" = "$1,$2" ]; }
 check_eventually "a drag on a digit moves the clock by 100,50" digits_at $((x0 + 100)) $((y0 + 50))
 stop_clock
@@ -42,6 +47,7 @@ await "a pixel of a digit" pixel_of "$DIGITS"
 before=$(presses)
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
 check_eventually "with Propouštět myš a click on a digit reaches the window beneath" pressed_since "$before"
+pointer_away
 check "and a drag moves nothing" digits_at "$x0" "$y0"
 stop_clock
 
