@@ -39,10 +39,6 @@ count_of() { pixels count "$(shot)" "$@"; } # count_of RRGGBB X Y W H
 clock_at() { [ "$(box_of "$RED" | cut -d' ' -f1,2)" = "$1 $2" ]; } # clock_at X Y
 clock_wider_than() ( set -- "$1" $(box_of "$RED") && [ "${4:-0}" -gt "$1" ] )
 clock_gone() { ! box_of "$RED" >/dev/null; }
-# Where a share in percent of the output's extent lies (truncated): at_percent PERCENT EXTENT.
-at_percent() { awk -v p="$1" -v e="$2" 'BEGIN { printf "%d", e * p / 100 }'; }
-# The share in percent a place on the output's extent is stored as: percent_at PX EXTENT.
-percent_at() { awk -v x="$1" -v e="$2" 'BEGIN { printf "%.10g", x * 100 / e }'; }
 
 # One virtual pointer for the whole test, fed through a pipe: pointer COMMANDS...
 # returns once the compositor has handled them (see vpointer.cpp).

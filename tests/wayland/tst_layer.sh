@@ -7,7 +7,7 @@
 . "$(dirname "$0")/lib.sh"
 
 # Left=10 Top=10 of the output.
-x0=$(at_percent 10 "$OUTPUT_W") y0=$(at_percent 10 "$OUTPUT_H")
+x0=$(percent_to_px 10 "$OUTPUT_W") y0=$(percent_to_px 10 "$OUTPUT_H")
 write_ini Left=10 Top=10 pozadi=$RED_KEY
 start_clock
 check "placed at $x0,$y0 (Left=10 Top=10 of ${SCREEN_SIZE})" clock_at "$x0" "$y0"
@@ -48,7 +48,7 @@ x1=$((x0 + 100)) y1=$((y0 + 50))
 check_eventually "dragged to $x1,$y1" clock_at "$x1" "$y1"
 shot layer-dragged >/dev/null
 save_place
-saved=$(stored_place) stored="$(percent_at "$x1" "$OUTPUT_W") $(percent_at "$y1" "$OUTPUT_H")"
+saved=$(stored_place) stored="$(px_to_percent "$x1" "$OUTPUT_W") $(px_to_percent "$y1" "$OUTPUT_H")"
 check "the drag is stored ($stored): $saved" test "$saved" = "$stored"
 
 # A click that moves nothing stores the numbers as they were.

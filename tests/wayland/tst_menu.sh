@@ -6,7 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 
 # Where the about box opens, over it: Left=45 Top=40 of the output.
-x0=$(at_percent 45 "$OUTPUT_W") y0=$(at_percent 40 "$OUTPUT_H")
+x0=$(percent_to_px 45 "$OUTPUT_W") y0=$(percent_to_px 40 "$OUTPUT_H")
 write_ini Left=45 Top=40 pozadi=$RED_KEY
 start_clock
 check "placed at $x0,$y0, where the about box opens" clock_at "$x0" "$y0"

@@ -45,7 +45,7 @@ check "and a drag moves nothing" digits_at "$x0" "$y0"
 stop_clock
 
 fullscreen() { swaymsg -q "[title=\"zorbel-probe\"] fullscreen $1"; }
-x0=$(at_percent 10 "$OUTPUT_W") y0=$(at_percent 10 "$OUTPUT_H") # Left=10 Top=10
+x0=$(percent_to_px 10 "$OUTPUT_W") y0=$(percent_to_px 10 "$OUTPUT_H") # Left=10 Top=10
 write_ini Left=10 Top=10 pozadi=$RED_KEY "skryt nad celou obrazovkou=1"
 start_clock
 fullscreen enable

@@ -93,6 +93,11 @@ ini_value() {
 
 # Prints the place stored in the section $SECTION: "LEFT TOP".
 stored_place() { echo "$(ini_value Left) $(ini_value Top)"; }
+# A stored place is a share in percent of the screen's width or height. Prints
+# the pixel a share comes to, as the clock computes it (truncated), and the
+# share a pixel is stored as: percent_to_px PERCENT EXTENT, px_to_percent PX EXTENT.
+percent_to_px() { awk -v p="$1" -v e="$2" 'BEGIN { printf "%d", e * p / 100 }'; }
+px_to_percent() { awk -v x="$1" -v e="$2" 'BEGIN { printf "%.10g", x * 100 / e }'; }
 
 # Asks the clock to end; one that does not within the wait (a failing test may
 # leave it waiting for an answer) is killed.

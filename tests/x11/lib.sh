@@ -107,10 +107,6 @@ drag_clock_to() {
     await "the clock dragged to $1,$2" clock_near "$1" "$2"
 }
 
-# The screen pixel a stored share of an extent comes to, as the clock computes
-# it (truncated): percent_to_px PERCENT EXTENT.
-percent_to_px() { awk -v p="$1" -v e="$2" 'BEGIN { printf "%d", e * p / 100 }'; }
-
 # The clock's message boxes: its visible windows named "Zorbel" but itself.
 message_boxes() {
     xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true

@@ -45,8 +45,7 @@ check "\"Konec\" ends the program with code 0, no message waiting" test "$CLOCK_
 check "the user's own file was made, theirs" test "$(stat -c %U "$INI" 2>/dev/null)" = nobody
 check "it keeps the preset's other sections byte for byte" cmp -s -n "$(wc -c <"$work/others")" "$work/others" "$INI"
 check "and the preset's keys of this user" test "$(ini_value velikost),$(ini_value Italic)" = "80,true"
-saved_left=$(awk -v x="${dragged% *}" 'BEGIN { printf "%.10g", x * 100 / 1024 }')
-check "with the saved ones" test "$(ini_value Bold),$(ini_value vteriny),$(ini_value Left)" = "false,1,$saved_left"
+check "with the saved ones" test "$(ini_value Bold),$(ini_value vteriny),$(ini_value Left)" = "false,1,$(px_to_percent "${dragged% *}" 1024)"
 check "the preset is unchanged" cmp -s "$bin/zorbel.INI" "$work/preset"
 
 as_nobody
