@@ -5,20 +5,21 @@
 # opens the running clock's settings.
 . "$(dirname "$0")/lib.sh"
 
-write_ini Left=45 Top=40 pozadi=$RED_KEY # where the about box opens, over it
+# Where the about box opens, over it: Left=45 Top=40 of the output.
+x0=$(percent_to_px 45 "$OUTPUT_W") y0=$(percent_to_px 40 "$OUTPUT_H")
+write_ini Left=45 Top=40 pozadi=$RED_KEY
 start_clock
-check "placed at 576,320, where the about box opens" clock_at 576 320
-await "the clock in view" box_of "$RED"
-cx=$((X + 10)) cy=$((Y + 10))
+check "placed at $x0,$y0, where the about box opens" clock_at "$x0" "$y0"
+cx=$((x0 + 10)) cy=$((y0 + 10))
 pointer move "$cx" "$cy" click right
-menu_shown() { shot; [ "$(pixels at "$work/shot.ppm" $((cx + 20)) $((cy + 10)))" != "$(pixels at "$work/shot.ppm" 700 700)" ]; }
+menu_shown() ( shot=$(shot) && [ "$(pixels at "$shot" $((cx + 20)) $((cy + 10)))" != "$(pixels at "$shot" 700 700)" ] )
 check_eventually "the right button opens the menu beside the pointer" menu_shown
-shot menu-open
+shot menu-open >/dev/null
 check "a popup, not one of sway's windows" sh -c "! swaymsg -t get_tree | grep -q '\"app_id\": \"zorbel\"'"
 # One key at a time, each seen to move the menu's mark (a strip of its left
 # margin, which only the mark changes), so that a key the menu did not get
 # is named as such.
-menu_strip() { shot; pixels digest "$work/shot.ppm" $((cx + 2)) $((cy + 2)) 10 100; }
+menu_strip() { pixels digest "$(shot)" $((cx + 2)) $((cy + 2)) 10 100; }
 menu_strip_changed() { [ "$(menu_strip)" != "$strip" ]; }
 mark_moves() { # mark_moves KEY DESCRIPTION
     strip=$(menu_strip)
@@ -29,20 +30,19 @@ mark_moves Up "the menu has the keyboard: Up marks its last item"
 mark_moves Up "and Up again the one above"
 wtype -k Return
 check_eventually "Return on it opens the about box, a window of sway's" toplevel_named "O aplikaci"
-window_rect "O aplikaci"
-clock_under_box() { shot; [ "$(count_of "$RED" "$WX" "$WY" "$WW" "$WH")" = 0 ]; }
-check_eventually "no pixel of the clock over the about box ($WX,$WY ${WW}x$WH)" clock_under_box
-shot about-box
+box=$(window_rect "O aplikaci")
+clock_under_box() { [ "$(count_of "$RED" $box)" = 0 ]; }
+set -- $box
+check_eventually "no pixel of the clock over the about box ($1,$2 ${3}x$4)" clock_under_box
+shot about-box >/dev/null
 swaymsg -q '[title="O aplikaci"] kill'
-check_eventually "with the box closed the clock is above the windows again" clock_at 576 320
+check_eventually "with the box closed the clock is above the windows again" clock_at "$x0" "$y0"
 
 "$work/zorbel" --settings 2>>"$work/stderr" &
 check_eventually "zorbel --settings opens the running clock's settings" toplevel_named "Nastavení"
 swaymsg -q '[title="Nastavení"] kill'
-check_eventually "with the dialog closed the clock is above the windows again" clock_at 576 320
+check_eventually "with the dialog closed the clock is above the windows again" clock_at "$x0" "$y0"
 
-await "the clock in view" box_of "$RED"
-cx=$((X + 10)) cy=$((Y + 10))
 pointer move "$cx" "$cy" click right
 check_eventually "the menu opens again" menu_shown
 mark_moves Up "Up marks Konec"

@@ -18,10 +18,11 @@ cp "$ZORBEL" "$work/zorbel"
 INI="$work/zorbel.INI"
 SECTION=$(id -un)
 CLOCK_PID=""
+# Names that start with "_" are the helpers' own scratch; no caller reads them.
 
 # Starts the private copy, or the command given, which must exec the clock (as
-# env and setpriv do), so that CLOCK_PID is the clock's; sets CLOCK_WIN once the
-# window manager has put its window in place.
+# env and setpriv do): sets CLOCK_PID to the clock's process, and CLOCK_WIN to
+# its window once the window manager has put it in place.
 start_clock() {
     [ $# -gt 0 ] || set -- "$work/zorbel"
     "$@" 2>"$work/stderr" &
@@ -30,60 +31,56 @@ start_clock() {
     wait_still "$CLOCK_WIN"
 }
 
-# Whether the clock's top-left is at a screen point; sets X, Y, W, H.
-clock_at() { # clock_at X Y
-    geometry "$CLOCK_WIN"
-    [ "$X,$Y" = "$1,$2" ]
-}
+# Whether the clock's top-left is at a screen point: clock_at X Y.
+clock_at() { [ "$(position "$CLOCK_WIN")" = "$1 $2" ]; }
 # The same within a pixel, as a fractional scale rounds a position each way.
-clock_near() { # clock_near X Y
-    geometry "$CLOCK_WIN"
-    within_a_pixel "$X" "$Y" "$1" "$2"
-}
+clock_near() ( # clock_near X Y
+    at=$(position "$CLOCK_WIN") || exit 1
+    within_a_pixel $at "$1" "$2"
+)
 within_a_pixel() { # within_a_pixel X Y X0 Y0
-    dx=$(($1 - $3)) dy=$(($2 - $4))
-    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+    [ $(($1 - $3)) -le 1 ] && [ $(($3 - $1)) -le 1 ] && [ $(($2 - $4)) -le 1 ] && [ $(($4 - $2)) -le 1 ]
 }
-clock_wider_than() { geometry "$CLOCK_WIN"; [ "$W" -gt "$1" ]; }
+clock_wider_than() { [ "$(width "$CLOCK_WIN")" -gt "$1" ]; }
+clock_narrower_than() { [ "$(width "$CLOCK_WIN")" -lt "$1" ]; }
 
-# Sets GX, GY to a point of the clock where no other window lies over it (the
-# dialogs stay above the clock), and X, Y, W, H to the clock's geometry.
-clock_point() {
-    geometry "$CLOCK_WIN"
-    clock_frame=$(frame_of "$CLOCK_WIN")
-    for at in "5 5" "$((W - 20)) $((H / 2))" "$((W / 2)) $((H - 10))" "20 $((H - 10))" "$((W - 20)) 10"; do
-        GX=$((X + ${at% *})) GY=$((Y + ${at#* }))
-        [ "$(window_at "$GX" "$GY")" = "$clock_frame" ] && return 0
+# Prints a point of the clock where no other window lies over it (the dialogs
+# stay above the clock): "X Y". False when every point tried is covered.
+clock_point() (
+    set -- $(geometry "$CLOCK_WIN")
+    frame=$(frame_of "$CLOCK_WIN")
+    for at in "5 5" "$(($3 - 20)) $(($4 / 2))" "$(($3 / 2)) $(($4 - 10))" "20 $(($4 - 10))" "$(($3 - 20)) 10"; do
+        x=$(($1 + ${at% *})) y=$(($2 + ${at#* }))
+        [ "$(window_at "$x" "$y")" = "$frame" ] && echo "$x $y" && return 0
     done
     return 1
-}
+)
 
-# Right-clicks a screen point and sets MENU to the menu it opens.
-open_menu_at() { # open_menu_at X Y
+# Right-clicks a screen point and prints the menu it opens.
+open_menu_at() ( # open_menu_at X Y
     before=$(xdotool search --onlyvisible --class zorbel 2>/dev/null || true)
     click_at "$1" "$2" 3
     await "the clock's menu opening" new_window_of zorbel "$before"
-    MENU=$NEW
-}
-# Picks an item of the open menu with keys, and waits for the menu to close.
-choose_with() { # choose_with KEYS...
+)
+# Picks an item of an open menu with keys, and waits for the menu to close.
+choose_with() { # choose_with MENU KEYS...
+    _menu=$1; shift
     xdotool key "$@"
-    await "the menu closing" hidden "$MENU"
+    await "the menu closing" hidden "$_menu"
 }
 
 # Opens the clock's context menu and picks an item with keys: open_menu_item KEYS...
 open_menu_item() {
-    clock_point || fail "no part of the clock is free to open its menu"
-    open_menu_at "$GX" "$GY"
-    choose_with "$@"
+    _at=$(clock_point) || fail "no part of the clock is free to open its menu"
+    _menu=$(open_menu_at $_at)
+    choose_with "$_menu" "$@"
 }
 
 # Picks "Konec", the last item of the clock's menu (Up from the opened menu),
 # without waiting for what follows.
 pick_konec() {
-    geometry "$CLOCK_WIN"
-    open_menu_at $((X + 5)) $((Y + 5))
-    choose_with Up Return
+    _menu=$(open_menu_at $(point_in "$CLOCK_WIN" 5 5))
+    choose_with "$_menu" Up Return
 }
 # Picks "Konec" and waits for the end; sets CLOCK_EXIT.
 konec() {
@@ -91,27 +88,32 @@ konec() {
     wait_for_exit
 }
 
-# Drags the clock by the left mouse button, held at a point where no other
-# window lies over it, until that point is at a screen point: drag_clock_to X Y.
-drag_clock_to() {
-    clock_point || fail "no part of the clock is free to drag it"
-    to_x=$((X + $1 - GX)) to_y=$((Y + $2 - GY))
+# Every drag of the clock: the left mouse button held at a point of the clock
+# where no other window lies over it, moved by DX, DY in two steps and let go.
+# It waits for nothing: where the clock goes is the caller's question.
+drag_clock_by() { # drag_clock_by DX DY
+    _from=$(clock_point) || fail "no part of the clock is free to drag it"
+    set -- "$1" "$2" $_from
     xdotool mousedown 1
-    point_to $((($1 + GX) / 2)) $((($2 + GY) / 2))
-    point_to "$1" "$2"
+    point_to $(($3 + $1 / 2)) $(($4 + $2 / 2))
+    point_to $(($3 + $1)) $(($4 + $2))
     xdotool mouseup 1
-    await "the clock dragged to $to_x,$to_y" clock_near "$to_x" "$to_y"
+}
+# Drags the clock until its top-left is at a screen point, and waits for it
+# there: drag_clock_to X Y.
+drag_clock_to() {
+    set -- "$1" "$2" $(position "$CLOCK_WIN")
+    drag_clock_by $(($1 - $3)) $(($2 - $4))
+    await "the clock dragged to $1,$2" clock_near "$1" "$2"
 }
 
 # The clock's message boxes: its visible windows named "Zorbel" but itself.
 message_boxes() {
     xdotool search --onlyvisible --name '^Zorbel$' | grep -v "^$CLOCK_WIN\$" || true
 }
-# Waits for the first message box and sets BOXES to all that show.
-await_message_box() {
-    await "a message box from the clock" boxes_shown
-}
-boxes_shown() { BOXES=$(message_boxes); [ -n "$BOXES" ]; }
+# Waits for the first message box and prints all that show, one a line.
+await_message_box() { await "a message box from the clock" boxes_shown; }
+boxes_shown() ( boxes=$(message_boxes) && [ -n "$boxes" ] && echo "$boxes" )
 
 # Whether a compositing manager runs: it owns the screen's _NET_WM_CM_S0.
 compositing() {
@@ -127,8 +129,7 @@ exit(0 if d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) else 1)'
 check_desktop_clock_hints() { # check_desktop_clock_hints WM
     check_eventually "$1 puts it on every workspace" sh -c "xprop -id $CLOCK_WIN _NET_WM_DESKTOP | grep -q '= 4294967295'"
     check "the clock is transient for no window" sh -c "xprop -id $CLOCK_WIN WM_TRANSIENT_FOR | grep -q 'not found'"
-    states=$(xprop -id "$CLOCK_WIN" _NET_WM_STATE)
-    for state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
-        check "$1 holds it $state" contains "$states" "_NET_WM_STATE_$state"
+    for _state in SKIP_TASKBAR SKIP_PAGER ABOVE; do
+        check "$1 holds it $_state" contains "$(xprop -id "$CLOCK_WIN" _NET_WM_STATE)" "_NET_WM_STATE_$_state"
     done
 }

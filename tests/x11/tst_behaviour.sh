@@ -13,21 +13,18 @@ trap 'kill $BENEATH_PID ${COMPOSITOR_PID:-} 2>/dev/null; stop_clock; rm -rf "$wo
 await "the window beneath" shown_window '^beneath$' >/dev/null
 clicks_beneath() { grep -c ButtonPress "$work/beneath.log" || true; }
 
-# Sets GX, GY to a point inside a stroke of the (black) digits.
-on_a_digit() {
-    geometry "$CLOCK_WIN"
-    at=$(digit_point "$(screenshot)" 0,0,0) || return 1
-    GX=${at% *} GY=${at#* }
-}
+# Prints a point inside a stroke of the (black) digits: "X Y".
+on_a_digit() { digit_point "$(screenshot)" 000000 "$CLOCK_WIN"; }
+clicked_beneath_since() { [ "$(clicks_beneath)" -gt "$1" ]; } # clicked_beneath_since COUNT
 
-# Clicks a digit; CLICKED is 1 when the window beneath got the click.
-click_digit() {
-    before=$(clicks_beneath)
-    await "a point on a digit" on_a_digit
-    click_at "$GX" "$GY" 1
+# Clicks a digit; true when the window beneath got the click.
+click_digit_reaches_beneath() {
+    set -- "$(clicks_beneath)" "$(await "a point on a digit" on_a_digit)"
+    [ -n "$2" ] || exit 1 # await has said why
+    click_at $2 1
     # The click reaches one window or the other at once; the clock showing its
     # menu or moving would be the other's answer, so wait for the log to settle.
-    wait_until 2 sh -c "[ \$(grep -c ButtonPress '$work/beneath.log') -gt $before ]" && CLICKED=1 || CLICKED=0
+    wait_until 2 clicked_beneath_since "$1"
 }
 
 for face in opaque cut-out composited; do
@@ -42,32 +39,27 @@ for face in opaque cut-out composited; do
     fi
     write_ini "$look" "propoustet mys=0" Left=2 Top=2
     start_clock
-    click_digit
-    check "$face: without the option the clock takes a click on a digit" test "$CLICKED" = 0
+    check "$face: without the option the clock takes a click on a digit" not click_digit_reaches_beneath
     stop_clock
 
     write_ini "$look" "propoustet mys=1" Left=2 Top=2
     start_clock
-    click_digit
-    check "$face: letting the mouse through, a click on a digit reaches the window beneath" test "$CLICKED" = 1
+    check "$face: letting the mouse through, a click on a digit reaches the window beneath" click_digit_reaches_beneath
     stop_clock
 done
 kill "$COMPOSITOR_PID"; COMPOSITOR_PID=""
 
 write_ini "zamknout polohu=1" Left=30 Top=30
 start_clock
-geometry "$CLOCK_WIN"
-x0=$X y0=$Y w0=$W
-xdotool mousemove --sync $((X + 10)) $((Y + 10)) mousedown 1
-xdotool mousemove --sync $((X + 60)) $((Y + 50))
-xdotool mousemove --sync $((X + 110)) $((Y + 90)) mouseup 1
+set -- $(geometry "$CLOCK_WIN")
+drag_clock_by 100 80
 # Nothing to wait for when the clock is right: the drag's moves have all been
-# sent (--sync), and a clock that followed them would stand elsewhere by now.
+# taken by the server, and a clock that followed them would stand elsewhere by now.
 sleep 1.1
-check "locked, a left drag moves nothing" clock_at "$x0" "$y0"
-click_at $((X + 5)) $((Y + 5)) 1
+check "locked, a left drag moves nothing" clock_at "$1" "$2"
+click_at $(point_in "$CLOCK_WIN" 5 5) 1
 xdotool key Page_Up Page_Up
-check_eventually "locked, Page Up still makes the clock larger" clock_wider_than "$w0"
+check_eventually "locked, Page Up still makes the clock larger" clock_wider_than "$3"
 konec
 check "and the save keeps the option" test "$(ini_value 'zamknout polohu')" = 1
 check "and leaves the other one out" test -z "$(ini_value 'propoustet mys')"
@@ -133,11 +125,9 @@ write_ini "propoustet mys=1"
 start_clock
 check_eventually "letting the mouse through, the clock's icon is in the tray" clock_in_tray
 icon=$(xwininfo -children -id "$TRAY" | awk '/"Zorbel"/ { print $1; exit }')
-geometry "$icon"
 before=$(xdotool search --onlyvisible --class zorbel)
-click_at $((X + W / 2)) $((Y + H / 2)) 3
+click_at $(middle_of "$icon") 3
 check_eventually "a right click on the icon opens the clock's menu" new_window_of zorbel "$before"
-MENU=$NEW
-choose_with Up Return # "Konec", the last item
+choose_with "$(new_window_of zorbel "$before")" Up Return # "Konec", the last item
 wait_for_exit
 check "and its \"Konec\" ends the clock with code 0" test "$CLOCK_EXIT" = 0

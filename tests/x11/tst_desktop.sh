@@ -4,30 +4,27 @@
 # item, and a clear word when there is no display at all.
 . "$(dirname "$0")/lib.sh"
 
-clock_right_of() { geometry "$CLOCK_WIN"; [ "$X" -gt "$1" ]; }
+clock_right_of() ( set -- "$1" $(position "$CLOCK_WIN") && [ "$2" -gt "$1" ] )
 asks_for_workspace() { xdotool set_desktop "$1" 2>/dev/null; }
 
 start_clock
 check "the clock has the keyboard from the start" test "$(xdotool getwindowfocus)" = "$CLOCK_WIN"
-geometry "$CLOCK_WIN"
-w0=$W
+set -- $(geometry "$CLOCK_WIN")
 xdotool key Page_Up
-check_eventually "Page Up works without a first click" clock_wider_than "$w0"
+check_eventually "Page Up works without a first click" clock_wider_than "$3"
 
 # A right press, a drag down over where the menu would have opened, a release.
-release_x=$((X + 30)) release_y=$((Y + 80))
-xdotool mousemove --sync $((X + 10)) $((Y + 10)) mousedown 3
-xdotool mousemove --sync $((X + 30)) $((Y + 40))
+release_x=$(($1 + 30)) release_y=$(($2 + 80))
+xdotool mousemove --sync $(($1 + 10)) $(($2 + 10)) mousedown 3
+xdotool mousemove --sync $(($1 + 30)) $(($2 + 40))
 # Held still before the release: a menu wrongly opened by the press would be on
 # the screen by then, under the pointer, and the release would run its item.
 xdotool mousemove --sync $release_x $release_y sleep 0.3 mouseup 3
-wait_until "$WAIT_SECONDS" new_window_of zorbel "$CLOCK_WIN" || true
+menu=$(wait_until "$WAIT_SECONDS" new_window_of zorbel "$CLOCK_WIN" || true)
 check "a right drag runs no menu item" kill -0 "$CLOCK_PID"
-check "the release opens the menu" test -n "$NEW"
-MENU=$NEW
-geometry "$MENU"
-check "... where the button was let go" test "$X,$Y" = "$release_x,$release_y"
-choose_with Escape
+check "the release opens the menu" test -n "$menu"
+check "... where the button was let go" test "$(position "$menu")" = "$release_x $release_y"
+choose_with "$menu" Escape
 check_desktop_clock_hints "the window manager"
 # xdotool reads the window manager's _NET_SUPPORTED first, and on a busy
 # machine that read now and then comes back without it: ask again.
@@ -50,19 +47,18 @@ for scale in 1 1.5 2 dpi192; do
     konec
     check "scale $scale: an unmoved clock stores what it read" test "$(ini_value Left),$(ini_value Top)" = "25,30"
     start_clock
-    geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
-    xdotool mousemove --sync $((X + 120)) $((Y + 220))
-    xdotool mousemove --sync $((X + 320)) $((Y + 421)) mouseup 1
-    # Only the last of the drag's moves takes the clock that far right.
+    # From 256 (Left=25 of 1024): only the drag's last step takes the clock
+    # that far right.
+    drag_clock_by 300 401
     check_eventually "scale $scale: the drag moved the clock" clock_right_of 500
-    dragged_x=$X dragged_y=$Y
+    wait_still "$CLOCK_WIN"
+    dragged=$(position "$CLOCK_WIN")
     konec
     start_clock
-    geometry "$CLOCK_WIN"
+    restarted=$(position "$CLOCK_WIN")
     # A fractional scale rounds each position to whole pixels both ways.
-    check "scale $scale: a drag survives a restart ($dragged_x,$dragged_y -> $X,$Y)" \
-        within_a_pixel "$X" "$Y" "$dragged_x" "$dragged_y"
+    check "scale $scale: a drag survives a restart ($dragged -> $restarted)" \
+        within_a_pixel $restarted $dragged
     stop_clock
 done
 unset QT_SCALE_FACTOR

@@ -2,13 +2,12 @@
 # The settings dialog and the about box, opened from the clock's menu.
 . "$(dirname "$0")/lib.sh"
 
-narrower_than_seventy_percent() { geometry "$CLOCK_WIN"; [ $((W * 10)) -lt $(($1 * 7)) ]; }
+narrower_than_seventy_percent() { [ $(($(width "$CLOCK_WIN") * 10)) -lt $(($1 * 7)) ]; }
 
 # In a corner, clear of the dialogs, which open in the middle and stay above it.
 write_ini Left=2 Top=2
 start_clock
-geometry "$CLOCK_WIN"
-wide=$W
+wide=$(width "$CLOCK_WIN")
 
 open_menu_item Down Return # "Nastavení..."
 dialog=$(shown_window '^Nastaven' || true)

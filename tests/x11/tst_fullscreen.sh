@@ -77,22 +77,21 @@ kill "$WIN_PID"
 check "the last full-screen window gone" reported "area none"
 write_ini "skryt nad celou obrazovkou=1" Left=10 Top=10
 start_clock
-clock_shown() { ! hidden "$CLOCK_WIN"; }
 active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$1")"; }
 
 open_window Ctvrte
 wmctrl -i -r "$WIN" -b add,fullscreen
 check_eventually "a full-screen window on the clock's monitor hides the clock" hidden "$CLOCK_WIN"
 wmctrl -i -r "$WIN" -b remove,fullscreen
-check_eventually "leaving full screen brings it back" clock_shown
+check_eventually "leaving full screen brings it back" shown "$CLOCK_WIN"
 check "without taking the focus" active_is "$WIN"
 wmctrl -i -r "$WIN" -b add,fullscreen
 check_eventually "full screen again hides it" hidden "$CLOCK_WIN"
 kill "$WIN_PID"
-check_eventually "the full-screen window closing brings it back" clock_shown
+check_eventually "the full-screen window closing brings it back" shown "$CLOCK_WIN"
 
 open_window Pate
 xdotool windowmove --sync "$WIN" 900 100
 wmctrl -i -r "$WIN" -b add,fullscreen
 check "the watch sees full screen on the second monitor" reported "$second"
-check "a full-screen window on the other monitor leaves the clock shown" clock_shown
+check "a full-screen window on the other monitor leaves the clock shown" shown "$CLOCK_WIN"

@@ -30,38 +30,37 @@ as_nobody() { # as_nobody [NAME=VALUE...]: starts the installed clock as nobody
 INI="$home/.config/zorbel/zorbel.INI"
 SECTION=nobody
 
+# The preset's place on the 1024 x 768 screen, and 300, 400 from there.
+preset_at="$(percent_to_px 25 1024) $(percent_to_px 12.5 768)"
+set -- $preset_at
+dragged="$(($1 + 300)) $(($2 + 400))"
 as_nobody
-geometry "$CLOCK_WIN"
-check "the preset's position applies" test "$X,$Y" = "256,96"
+check "the preset's position applies" test "$(position "$CLOCK_WIN")" = "$preset_at"
 check "no file of the user's own is made at start" test ! -e "$home/.config"
 
-xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
-xdotool mousemove --sync $((X + 120)) $((Y + 320))
-xdotool mousemove --sync $((X + 320)) $((Y + 420)) mouseup 1
-await "the clock dragged to 556,496" clock_at 556 496
+drag_clock_by 300 400
+await "the clock dragged to $dragged" clock_at $dragged
 konec
 check "\"Konec\" ends the program with code 0, no message waiting" test "$CLOCK_EXIT" = 0
 check "the user's own file was made, theirs" test "$(stat -c %U "$INI" 2>/dev/null)" = nobody
 check "it keeps the preset's other sections byte for byte" cmp -s -n "$(wc -c <"$work/others")" "$work/others" "$INI"
 check "and the preset's keys of this user" test "$(ini_value velikost),$(ini_value Italic)" = "80,true"
-check "with the saved ones" test "$(ini_value Bold),$(ini_value vteriny),$(ini_value Left)" = "false,1,54.296875"
+check "with the saved ones" test "$(ini_value Bold),$(ini_value vteriny),$(ini_value Left)" = "false,1,$(px_to_percent "${dragged% *}" 1024)"
 check "the preset is unchanged" cmp -s "$bin/zorbel.INI" "$work/preset"
 
 as_nobody
-geometry "$CLOCK_WIN"
-check "the next start reads the user's own file" test "$X,$Y" = "556,496"
+check "the next start reads the user's own file" test "$(position "$CLOCK_WIN")" = "$dragged"
 stop_clock
 
 # Nowhere of the user's own can be made: "Konec" says so once, then ends.
 mkdir -m 555 "$work/locked"
 chown nobody "$work/locked"
 as_nobody XDG_CONFIG_HOME="$work/locked/config"
-geometry "$CLOCK_WIN"
-check "the preset applies here too" test "$X,$Y" = "256,96"
+check "the preset applies here too" test "$(position "$CLOCK_WIN")" = "$preset_at"
 pick_konec
-await_message_box
-check "the refused save shows one message" test "$(echo "$BOXES" | grep -c .)" = 1
-type_into "$BOXES" Return
+boxes=$(await_message_box)
+check "the refused save shows one message" test "$(echo "$boxes" | grep -c .)" = 1
+type_into "$boxes" Return
 wait_for_exit
 check "once it is answered the program ends with code 0" test "$CLOCK_EXIT" = 0
 check "nothing was made in the locked folder" test -z "$(ls -A "$work/locked")"

@@ -7,41 +7,51 @@
 # digit with the outline, or the outline with what is behind, never a digit with
 # what is behind. Run at the display's scale and at QT_SCALE_FACTOR=2.
 . "$(dirname "$0")/lib.sh"
-. "$TESTS_X11/outlinepixels.sh"
 
-desktop="32,128,192"
-digits="255,0,0"
-outline="0,0,0"
-background="255,255,255"
+desktop=2080c0
+digits=ff0000
+outline=000000
+background=ffffff
 command -v xcompmgr >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
     { echo "no xcompmgr or python3-xlib"; exit 77; }
 # The desktop is a window of that colour: a compositor draws the root window's
 # own background as it likes.
-convert -size 1000x700 xc:'#2080c0' "$work/desktop.png"
+convert -size 1000x700 "xc:#$desktop" "$work/desktop.png"
 display -geometry +0+0 "$work/desktop.png" &
 desktop_viewer=$!
 compositor=""
 trap 'kill $desktop_viewer $compositor 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
 await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
 
-# Takes the screen until the clock's pixels obey the rule or the wait is over;
-# then checks them, and that digits and outline both show. A see-through clock
-# is looked at with a margin of 3 pixels, where no stroke may stray; an opaque
-# one's background ends at its edge.
+# The clock's rectangle, with a margin of 3 pixels for a see-through clock, where
+# no stroke may stray; an opaque one's background ends at its edge.
+looked_at() { # looked_at BEHIND
+    set -- "$1" $(geometry "$CLOCK_WIN")
+    margin=0
+    [ "$1" != "$desktop" ] || margin=3
+    echo "$(($2 - margin)) $(($3 - margin)) $(($4 + 2 * margin)) $(($5 + 2 * margin))"
+}
+# Takes the screen as $work/outlined.ppm, and its outline faults into
+# $work/faults, until there are none and both colours show, or the wait is
+# over; then checks the last. See pixels.py for the faults.
 check_outlined() { # check_outlined WHAT BEHIND MIXES
     wait_until "$WAIT_SECONDS" outlined_right "$2" "$3" || true
-    [ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT-$(echo "$1" | tr ' ,' __).png"
-    [ -z "$found" ] || { echo "first of $(echo "$found" | wc -l) faults (x, y in the crop):"; echo "$found" | head -n 5; } >&2
+    [ -n "${KEEP_SHOT:-}" ] && convert "$work/outlined.ppm" "$KEEP_SHOT-$(echo "$1" | tr ' ,' __).png"
+    [ ! -s "$work/faults" ] ||
+        { echo "first of $(wc -l <"$work/faults") faults (x, y in the crop):"; head -n 5 "$work/faults"; } >&2
     check "$1: the digits are outlined: $( [ "$3" = no ] && echo 'only digit, outline and desktop colours' ||
-        echo 'no digit blends with what is behind')" test -z "$found"
-    check "$1: digits and outline both show" sh -c "grep -q d '$work/classes' && grep -q o '$work/classes'"
+        echo 'no digit blends with what is behind')" test ! -s "$work/faults"
+    check "$1: digits and outline both show" both_show "$work/outlined.ppm" $(looked_at "$2")
 }
 outlined_right() { # outlined_right BEHIND MIXES
-    geometry "$CLOCK_WIN"
-    shot=$(screenshot)
-    pixel_classes "$shot" "$1" "$([ "$1" = "$desktop" ] && echo 3 || echo 0)" >"$work/classes"
-    found=$(faults "$2" <"$work/classes")
-    [ -z "$found" ] && grep -q d "$work/classes" && grep -q o "$work/classes"
+    rect=$(looked_at "$1")
+    shot=$(screenshot outlined)
+    pixels outline "$shot" $rect "$digits" "$outline" "$1" "$2" >"$work/faults"
+    [ ! -s "$work/faults" ] && both_show "$shot" $rect
+}
+both_show() { # both_show SHOT X Y W H: digits and outline
+    [ "$(pixels count "$1" "$digits" "$2" "$3" "$4" "$5")" -gt 0 ] &&
+        [ "$(pixels count "$1" "$outline" "$2" "$3" "$4" "$5")" -gt 0 ]
 }
 
 scale=${QT_SCALE_FACTOR:-1}
@@ -49,7 +59,7 @@ write_ini "velikost=36" "transparent=1" "barva pisma=255" "obrys cislic=1" "Left
 start_clock
 check_outlined "scale $scale, see-through" "$desktop" no
 # The outline follows every second's new digits, drawn only where they changed.
-clock_face() { import -window root -crop "${W}x$H+$X+$Y" -depth 8 rgb:- | cksum; }
+clock_face() { pixels digest "$(screenshot)" $(geometry "$CLOCK_WIN"); }
 face_changed() { [ "$(clock_face)" != "$1" ]; }
 face=$(clock_face)
 await "the clock's next tick" face_changed "$face"
@@ -72,7 +82,5 @@ check_outlined "scale $scale, opaque" "$background" yes
 stop_clock
 write_ini "velikost=36" "transparent=1" "barva pisma=255" "Left=10" "Top=10"
 start_clock
-geometry "$CLOCK_WIN"
-pixel_classes "$(screenshot)" "$desktop" 3 >"$work/classes"
-bare=$(faults no <"$work/classes" | grep -c 'bare digit' || true)
+bare=$(pixels outline "$(screenshot)" $(looked_at "$desktop") "$digits" "$outline" "$desktop" no | grep -c 'bare digit' || true)
 check "scale $scale, without the option: digits touch the desktop" test "$bare" -gt 0

@@ -11,20 +11,17 @@ monitor() { # monitor add|del [*]: M1, the right-hand one; "*" makes it primary
     [ "$1" = add ] && xrandr --setmonitor "${2:-}M1" 400/100x600/150+400+0 none >/dev/null
     return 0
 }
-clock_left_of() { geometry "$CLOCK_WIN"; [ "$X" -lt "$1" ]; }
-clock_not_at() { ! clock_at "$@"; }
-# Ends the clock by SIGTERM, which saves, and sets SAVED to the stored Left and
-# Top. In this shell, not in $(...): only this shell can wait for the clock.
+clock_left_of() ( set -- "$1" $(position "$CLOCK_WIN") && [ "$2" -lt "$1" ] )
+# Ends the clock by SIGTERM, which saves (stored_place then tells what).
 save_place() {
     kill -TERM "$CLOCK_PID"
     wait_for_exit
-    SAVED="$(ini_value Left) $(ini_value Top)"
 }
-# Whether the place "LEFT TOP" is the top-left X,Y, measured from the primary at
-# PX (in percent of 400x600, held in single precision).
-stored_as() { # stored_as "LEFT TOP" X Y PX
-    echo "$1" | awk -v x="$2" -v y="$3" -v px="$4" '{
-        dl = $1 - (x - px) * 100 / 400; dt = $2 - y * 100 / 600
+# Whether the place "LEFT TOP" is the top-left "X Y", measured from the primary
+# at PX (in percent of 400x600, held in single precision).
+stored_as() { # stored_as "LEFT TOP" "X Y" PX
+    echo "$1 $2" | awk -v px="$3" '{
+        dl = $1 - ($3 - px) * 100 / 400; dt = $2 - $4 * 100 / 600
         exit !(dl * dl < 1e-8 && dt * dt < 1e-8) }'
 }
 faketime_lib=/usr/lib/$(multiarch)/faketime/libfaketime.so.1
@@ -38,7 +35,7 @@ for delay in ${PLACE_DELAYS:-0.1 0.3 0.5 0.8 1.1 1.4 1.7 2.0}; do
     xdotool key Prior
     check_eventually "Page Up ${delay}s after start leaves the clock at 120,240" clock_at 120 240
     save_place
-    check "and a save keeps the stored numbers" test "$SAVED" = "30 40"
+    check "and a save keeps the stored numbers" test "$(stored_place)" = "30 40"
 done
 if [ -r "$faketime_lib" ]; then
     for run in ${PLACE_RUNS:-1 2 3}; do
@@ -47,14 +44,13 @@ if [ -r "$faketime_lib" ]; then
         start_clock env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-15 09:59:50" \
             FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
             "$work/zorbel"
-        geometry "$CLOCK_WIN"
-        narrow=$W
+        narrow=$(width "$CLOCK_WIN")
         # The fake clock starts ten seconds before ten.
         wait_until 20 clock_wider_than "$narrow" || true
-        check "run $run: the clock grew at 10 o'clock" test "$W" -gt "$narrow"
+        check "run $run: the clock grew at 10 o'clock" clock_wider_than "$narrow"
         check_eventually "run $run: and stayed at 120,240" clock_at 120 240
         save_place
-        check "run $run: a save keeps the stored numbers" test "$SAVED" = "30 40"
+        check "run $run: a save keeps the stored numbers" test "$(stored_place)" = "30 40"
     done
 else
     echo "SKIP: libfaketime is not installed, so no 10 o'clock growth"
@@ -64,19 +60,18 @@ fi
 # inside; shrunk again it stands where it stood, and the numbers stay.
 write_ini Left=0 Top=0
 start_clock
-geometry "$CLOCK_WIN"
-left=$(awk -v x=$((800 - W - 10)) 'BEGIN { printf "%g", x * 100 / 400 }')
+left=$(awk -v x=$((800 - $(width "$CLOCK_WIN") - 10)) 'BEGIN { printf "%g", x * 100 / 400 }')
 stop_clock
 write_ini "Left=$left" Top=10 datum=0
 start_clock
-geometry "$CLOCK_WIN"
-x0=$X
+set -- $(position "$CLOCK_WIN")
+x0=$1
 sed -i 's/^datum=0/datum=1/' "$INI"
 check_eventually "with the date the window manager pushes the clock left" clock_left_of "$x0"
 sed -i 's/^datum=1/datum=0/' "$INI"
 check_eventually "without it, it stands where it stood" clock_at "$x0" 60
 save_place
-check "and a save keeps the stored numbers" test "$SAVED" = "$left 10"
+check "and a save keeps the stored numbers" test "$(stored_place)" = "$left 10"
 
 # 3. A monitor missing at start: the clock shows on the primary, and its place
 # is kept for the day the monitor is back.
@@ -85,7 +80,7 @@ write_ini Left=150 Top=10
 start_clock
 check_eventually "a place on a missing monitor shows in the primary's middle" clock_at 200 300
 save_place
-check "and a save keeps the stored numbers" test "$SAVED" = "150 10"
+check "and a save keeps the stored numbers" test "$(stored_place)" = "150 10"
 
 # 4. Monitors that go and come while the clock runs.
 monitor add
@@ -96,17 +91,17 @@ check_eventually "its monitor gone, the clock comes into view" clock_at 200 300
 monitor add
 check_eventually "the monitor back, the clock goes back" clock_at 600 60
 save_place
-check "and a save keeps the stored numbers" test "$SAVED" = "150 10"
+check "and a save keeps the stored numbers" test "$(stored_place)" = "150 10"
 
 # 5. Places are measured from the primary monitor's corner, wherever it lies.
 monitor add '*'
 write_ini Left=50 Top=50
 start_clock
 check_eventually "Left=50 on a primary monitor on the right is its middle" clock_at 600 300
-drag_clock_to 650 320
-geometry "$CLOCK_WIN"
+drag_clock_to 645 315
+dragged=$(position "$CLOCK_WIN")
 save_place
-check "a drag is stored from the primary's corner" stored_as "$SAVED" "$X" "$Y" 400
+check "a drag is stored from the primary's corner" stored_as "$(stored_place)" "$dragged" 400
 
 # 6. The window manager's own move (Alt + drag) is the user's move too.
 monitor add
@@ -121,8 +116,8 @@ xdotool keydown alt mousedown 1
 point_to 200 300
 point_to 250 340
 xdotool mouseup 1 keyup alt
-check_eventually "Alt + drag moved the clock" clock_not_at 120 240
+check_eventually "Alt + drag moved the clock" not clock_at 120 240
 wait_still "$CLOCK_WIN"
-geometry "$CLOCK_WIN"
+dragged=$(position "$CLOCK_WIN")
 save_place
-check "and that place is stored" stored_as "$SAVED" "$X" "$Y" 0
+check "and that place is stored" stored_as "$(stored_place)" "$dragged" 0

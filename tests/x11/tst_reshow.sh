@@ -18,12 +18,10 @@ user_time_zero() {
     time_window=$(xprop -id "$CLOCK_WIN" _NET_WM_USER_TIME_WINDOW | sed -n 's/.*window id # //p')
     xprop -id "${time_window:-$CLOCK_WIN}" _NET_WM_USER_TIME | grep -q '= 0$'
 }
-clock_shown() { ! hidden "$CLOCK_WIN"; }
 
 write_ini "skryt nad celou obrazovkou=1" Left=10 Top=10
 start_clock
-geometry "$CLOCK_WIN"
-w0=$W
+w0=$(width "$CLOCK_WIN")
 xdotool key Page_Up Page_Up
 check_eventually "$WM_NAME: the clock has the keys from its start" clock_wider_than "$w0"
 
@@ -35,7 +33,7 @@ for round in 1 2; do
     wmctrl -i -r "$FILM" -b add,fullscreen
     check_eventually "$WM_NAME: full screen hides the clock ($round)" hidden "$CLOCK_WIN"
     wmctrl -i -r "$FILM" -b remove,fullscreen
-    check_eventually "$WM_NAME: leaving full screen brings it back ($round)" clock_shown
+    check_eventually "$WM_NAME: leaving full screen brings it back ($round)" shown "$CLOCK_WIN"
     wait_still "$CLOCK_WIN"
     check "$WM_NAME: its user time says it was shown by no user action" user_time_zero
     # The window manager decides on the focus as it maps the window; a moment
@@ -44,8 +42,7 @@ for round in 1 2; do
     check "$WM_NAME: the film keeps the focus ($round)" has_focus "$FILM"
 done
 # Back, it takes input again: a click gives it the keys.
-geometry "$CLOCK_WIN"
-w0=$W
-click_at $((X + 5)) $((Y + 5)) 1
+w0=$(width "$CLOCK_WIN")
+click_at $(point_in "$CLOCK_WIN" 5 5) 1
 xdotool key Page_Up Page_Up
 check_eventually "$WM_NAME: after a click the keys size the clock again" clock_wider_than "$w0"

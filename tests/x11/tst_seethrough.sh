@@ -7,22 +7,19 @@
 # that was there before the clock, and at scale 2.
 . "$(dirname "$0")/lib.sh"
 
-desktop="32,128,192"
-digits="255,0,0"
+desktop=2080c0
+digits=ff0000
 command -v xcompmgr >/dev/null && command -v picom >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
     { echo "no xcompmgr, picom or python3-xlib"; exit 77; }
 # The desktop is a window of that colour: a compositor draws the root window's
 # own background as it likes.
-convert -size 900x650 xc:'#2080c0' "$work/desktop.png"
+convert -size 900x650 "xc:#$desktop" "$work/desktop.png"
 display -geometry +40+60 "$work/desktop.png" &
 desktop_viewer=$!
 await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
 
-# The clock's face on the screen, as a checksum of its pixels.
-clock_face() {
-    geometry "$CLOCK_WIN"
-    import -window root -crop "${W}x$H+$X+$Y" -depth 8 rgb:- | cksum
-}
+# The clock's face on the screen, as a digest of its pixels.
+clock_face() { pixels digest "$(screenshot)" $(geometry "$CLOCK_WIN"); }
 face_changed() { [ "$(clock_face)" != "$1" ]; }
 # Waits for the clock's face to change: with the seconds shown, the next tick
 # does that at the latest.
@@ -38,56 +35,35 @@ await_compositor_change() { # await_compositor_change running|stopped
 }
 not_compositing() { ! compositing; }
 
-# Prints the colours (with their counts) of a screen region that are not on the
-# line from the desktop's colour to the digits'; smooth edges are on it.
-# With MIXES_ALLOWED "no" only the two colours themselves pass.
-stray_colours() { # stray_colours SHOT X Y W H MIXES_ALLOWED
-    colours_in "$1" "$2" "$3" "$4" "$5" | awk -v d="$desktop" -v t="$digits" -v mix="$6" '
-        BEGIN {
-            split(d, D, ","); split(t, T, ",")
-            best = 1 # the channel in which the two colours differ most
-            for (i = 2; i <= 3; i++) if ((T[i] - D[i])^2 > (T[best] - D[best])^2) best = i
-        }
-        {
-            split($2, C, ",")
-            a = (C[best] - D[best]) / (T[best] - D[best]) # the share of the digit colour
-            off = (a < -0.02 || a > 1.02)
-            for (i = 1; i <= 3; i++) { e = D[i] + a * (T[i] - D[i]) - C[i]; if (e > 4 || e < -4) off = 1 }
-            pure = ($2 == d || $2 == t)
-            if (off || (mix == "no" && !pure)) print
-        }'
-}
-
 # The window's rectangle and a margin of 12 pixels around it, where a shadow
 # would fall. A compositor repaints in its own time, so the screen is taken
-# again until it is right or the wait is over; the checks judge the last one.
+# again (as $work/pixels.ppm, its stray colours into $work/strays) until it is
+# right or the wait is over; the checks judge the last one.
 check_pixels() { # check_pixels WHAT MIXES_ALLOWED
     wait_until "$WAIT_SECONDS" pixels_right "$2" || true
-    [ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT-$(echo "$1" | tr ' ' _).png"
-    [ -z "$stray" ] || printf 'stray colours (count R,G,B):\n%s\n' "$(echo "$stray" | sort -rn | head -n 5)" >&2
-    check "$1: no pixel but the desktop, the digits$([ "$2" = yes ] && echo ' and their blend')" test -z "$stray"
-    check "$1: the desktop and the digits both show" both_colours_drawn
+    [ -n "${KEEP_SHOT:-}" ] && convert "$work/pixels.ppm" "$KEEP_SHOT-$(echo "$1" | tr ' ' _).png"
+    [ ! -s "$work/strays" ] || printf 'stray colours (count RRGGBB):\n%s\n' "$(head -n 5 "$work/strays")" >&2
+    check "$1: no pixel but the desktop, the digits$([ "$2" = yes ] && echo ' and their blend')" test ! -s "$work/strays"
+    check "$1: the desktop and the digits both show" both_colours_drawn "$work/pixels.ppm"
 }
-# Takes the screen; sets shot, stray and drawn.
 pixels_right() { # pixels_right MIXES_ALLOWED
-    geometry "$CLOCK_WIN"
-    shot=$(screenshot)
-    stray=$(stray_colours "$shot" $((X - 12)) $((Y - 12)) $((W + 24)) $((H + 24)) "$1")
-    drawn=$(colours_in "$shot" "$X" "$Y" "$W" "$H")
-    [ -z "$stray" ] && both_colours_drawn
+    set -- "$1" $(geometry "$CLOCK_WIN")
+    shot=$(screenshot pixels)
+    pixels strays "$shot" $(($2 - 12)) $(($3 - 12)) $(($4 + 24)) $(($5 + 24)) "$desktop" "$digits" "$1" >"$work/strays"
+    [ ! -s "$work/strays" ] && both_colours_drawn "$shot"
 }
-both_colours_drawn() {
-    echo "$drawn" | grep -q " $desktop\$" && echo "$drawn" | grep -q " $digits\$"
+both_colours_drawn() { # both_colours_drawn SHOT: in the clock's rectangle
+    drawn=$(pixels colours "$1" $(geometry "$CLOCK_WIN"))
+    contains "$drawn" " $desktop" && contains "$drawn" " $digits"
 }
 
 # The pixels between the strokes let the mouse through; a stroke takes it.
 check_clicks() { # check_clicks WHAT (after check_pixels)
     clock_frame=$(frame_of "$CLOCK_WIN")
     check "$1: clicks between the strokes reach what lies beneath" \
-        test "$(window_at $((X + 1)) $((Y + 1)))" != "$clock_frame"
-    on_digit=$(digit_point "$shot" "$digits") || fail "no digit pixel found"
-    check "$1: a click on a digit reaches the clock" \
-        test "$(window_at ${on_digit% *} ${on_digit#* })" = "$clock_frame"
+        test "$(window_at $(point_in "$CLOCK_WIN" 1 1))" != "$clock_frame"
+    on_digit=$(digit_point "$work/pixels.ppm" "$digits" "$CLOCK_WIN") || fail "no digit pixel found"
+    check "$1: a click on a digit reaches the clock" test "$(window_at $on_digit)" = "$clock_frame"
 }
 
 # What a grown cut adds to the window shows before the clock can draw it, so
@@ -108,17 +84,16 @@ EOF
     wait_until "$WAIT_SECONDS" all_drawn_in "$digits" || true
     kill -CONT "$CLOCK_PID"
     check "$1: what a grown cut shows before the clock draws it is the digits' colour" \
-        test "$drawn" = "$((W * H)) $digits"
+        all_drawn_in "$digits" "$work/filled.ppm"
     await "the next tick putting the cut back" desktop_shows_through
 }
-all_drawn_in() { # all_drawn_in COLOUR: the clock's rectangle (X, Y, W, H) is in one colour
-    drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
-    [ "$drawn" = "$((W * H)) $1" ]
+# Whether the clock's rectangle is in one colour, in a screenshot (the screen
+# now, kept as $work/filled.ppm, when none is given).
+all_drawn_in() { # all_drawn_in COLOUR [SHOT]
+    set -- "$1" "${2:-$(screenshot filled)}" $(geometry "$CLOCK_WIN")
+    [ "$(pixels colours "$2" "$3" "$4" "$5" "$6")" = "$(($5 * $6)) $1" ]
 }
-desktop_shows_through() {
-    drawn=$(colours_in "$(screenshot)" "$X" "$Y" "$W" "$H")
-    echo "$drawn" | grep -q " $desktop\$"
-}
+desktop_shows_through() { contains "$(pixels colours "$(screenshot)" $(geometry "$CLOCK_WIN"))" " $desktop"; }
 
 for scale in 1 2; do
     export QT_SCALE_FACTOR=$scale

@@ -3,12 +3,10 @@
 # the session ends with a signal.
 . "$(dirname "$0")/lib.sh"
 
-# A percentage of the 1024 x 768 screen, as the clock computes it (truncated).
-percent_to_px() { awk -v p="$1" -v e="$2" 'BEGIN { printf "%d", e * p / 100 }'; }
-
+# Places are shares of the 1024 x 768 screen.
 start_clock
-geometry "$CLOCK_WIN"
-w40=$W h40=$H
+set -- $(geometry "$CLOCK_WIN")
+w40=$3 h40=$4
 kill -TERM "$CLOCK_PID"
 wait_for_exit
 check "SIGTERM ends the program with code 0" test "$CLOCK_EXIT" = 0
@@ -17,23 +15,22 @@ check "the saved position is where the window was" test "$(ini_value Left),$(ini
 
 write_ini velikost=80 Left=25 Top=12.5 transparent=0 Italic=true
 start_clock
-geometry "$CLOCK_WIN"
-check "the stored position is used" test "$X,$Y" = "256,96"
-check "the stored size is used" test "$W" -gt $((w40 * 17 / 10)) -a "$H" -gt $((h40 * 17 / 10))
+stored="$(percent_to_px 25 1024) $(percent_to_px 12.5 768)"
+set -- $(geometry "$CLOCK_WIN")
+check "the stored position is used" test "$1 $2" = "$stored"
+check "the stored size is used" test "$3" -gt $((w40 * 17 / 10)) -a "$4" -gt $((h40 * 17 / 10))
 
-xdotool mousemove --sync $((X + 20)) $((Y + 20)) mousedown 1
-xdotool mousemove --sync $((X + 120)) $((Y + 320))
-xdotool mousemove --sync $((X + 320)) $((Y + 420)) mouseup 1
-check_eventually "the drag moved the window" clock_at 556 496
+drag_clock_by 300 400
+dragged="$(($1 + 300)) $(($2 + 400))"
+check_eventually "the drag moved the window" clock_at $dragged
 konec
 check "\"Konec\" ends the program with code 0" test "$CLOCK_EXIT" = 0
 left=$(ini_value Left) top=$(ini_value Top)
-check "\"Konec\" saved the dragged position" test "$(percent_to_px "$left" 1024),$(percent_to_px "$top" 768)" = "556,496"
+check "\"Konec\" saved the dragged position" test "$(percent_to_px "$left" 1024) $(percent_to_px "$top" 768)" = "$dragged"
 check "the other settings were kept" test "$(ini_value velikost),$(ini_value Italic),$(ini_value Bold)" = "80,true,false"
 
 start_clock
-geometry "$CLOCK_WIN"
-check "the next start shows the clock where it was left" test "$X,$Y" = "556,496"
+check "the next start shows the clock where it was left" test "$(position "$CLOCK_WIN")" = "$dragged"
 stop_clock
 
 # Nobody may be there to answer a message box when a signal ends the clock: a
@@ -50,8 +47,8 @@ check "once, though the close saves twice" test "$(grep -c 'Unable to write' "$w
 # program ends all the same: the exit command never traps the user.
 start_clock
 pick_konec
-await_message_box
-check "the refused save on \"Konec\" shows one message" test "$(echo "$BOXES" | grep -c .)" = 1
-type_into "$BOXES" Return
+boxes=$(await_message_box)
+check "the refused save on \"Konec\" shows one message" test "$(echo "$boxes" | grep -c .)" = 1
+type_into "$boxes" Return
 wait_for_exit
 check "once it is answered the program ends with code 0" test "$CLOCK_EXIT" = 0

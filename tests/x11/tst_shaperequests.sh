@@ -10,23 +10,25 @@ command -v xcompmgr >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null 
     { echo "no xcompmgr or python3-xlib"; exit 77; }
 seconds=4
 
-# Sets BOUNDING and INPUT to the shape changes of the clock's window over the
-# seconds counted.
-count_shapes() {
+# Prints the shape changes of the clock's window over the seconds counted:
+# "BOUNDING INPUT".
+count_shapes() (
     counts=$(/usr/bin/python3 "$TESTS_X11/shapenotify.py" "$CLOCK_WIN" "$seconds")
-    BOUNDING=${counts#bounding=}; BOUNDING=${BOUNDING%% *}
-    INPUT=${counts#*input=}
-}
+    bounding=${counts#bounding=}
+    echo "${bounding%% *} ${counts#*input=}"
+)
 # A count of one request per tick: every second's, and no more.
 one_per_tick() { [ "$1" -ge $((seconds - 2)) ] && [ "$1" -le $((seconds + 1)) ]; }
 
 for mouse in 0 1; do
     write_ini transparent=1 velikost=40 "propoustet mys=$mouse"
     start_clock
-    count_shapes
-    check "mouse-through $mouse, no compositor: one bounding shape a tick ($BOUNDING in $seconds s)" \
-        one_per_tick "$BOUNDING"
-    check "mouse-through $mouse, no compositor: no input shape a tick ($INPUT)" test "$INPUT" = 0
+    read -r bounding input <<EOF
+$(count_shapes)
+EOF
+    check "mouse-through $mouse, no compositor: one bounding shape a tick ($bounding in $seconds s)" \
+        one_per_tick "$bounding"
+    check "mouse-through $mouse, no compositor: no input shape a tick ($input)" test "$input" = 0
 
     xcompmgr -c >/dev/null 2>&1 &
     compositor=$!
@@ -34,12 +36,14 @@ for mouse in 0 1; do
     # The clock follows the compositor at once; its first input shape is not
     # a tick's.
     sleep 1
-    count_shapes
-    check "mouse-through $mouse, compositor: no bounding shape a tick ($BOUNDING)" test "$BOUNDING" = 0
+    read -r bounding input <<EOF
+$(count_shapes)
+EOF
+    check "mouse-through $mouse, compositor: no bounding shape a tick ($bounding)" test "$bounding" = 0
     if [ "$mouse" = 1 ]; then
-        check "mouse-through, compositor: the empty input shape is not sent again ($INPUT)" test "$INPUT" = 0
+        check "mouse-through, compositor: the empty input shape is not sent again ($input)" test "$input" = 0
     else
-        check "compositor: one input shape a tick ($INPUT in $seconds s)" one_per_tick "$INPUT"
+        check "compositor: one input shape a tick ($input in $seconds s)" one_per_tick "$input"
     fi
     kill "$compositor"; wait "$compositor" 2>/dev/null || true
     stop_clock

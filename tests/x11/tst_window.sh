@@ -11,27 +11,24 @@ check "the window has no taskbar button" contains "$state" _NET_WM_STATE_SKIP_TA
 check "the window has no frame" sh -c "xprop -id $CLOCK_WIN _NET_FRAME_EXTENTS | grep -Eq '= 0, 0, 0, 0|not found'"
 check "no settings file is created at start" test ! -e "$INI"
 
-geometry "$CLOCK_WIN"
-x0=$X y0=$Y
-xdotool mousemove --sync $((X + 10)) $((Y + 10)) mousedown 1
-xdotool mousemove --sync $((X + 47)) $((Y + 33))
-xdotool mousemove --sync $((X + 10 + 61)) $((Y + 10 - 29)) mouseup 1
-check_eventually "a left drag moves the window by the mouse's movement" clock_at $((x0 + 61)) $((y0 - 29))
-echo "drag: $x0,$y0 -> $X,$Y"
+set -- $(geometry "$CLOCK_WIN")
+x0=$1 y0=$2 w0=$3
+drag_clock_by 61 -29
+x1=$((x0 + 61)) y1=$((y0 - 29))
+check_eventually "a left drag moves the window by the mouse's movement" clock_at "$x1" "$y1"
+echo "drag: $x0,$y0 -> $x1,$y1"
 
-x0=$X y0=$Y w0=$W
 # Up and left, away from the menu, which opens down and right of the pointer:
 # releasing over one of its items would choose it.
-xdotool mousemove --sync $((X + 40)) $((Y + 30)) mousedown 3
-xdotool mousemove --sync $((X + 10)) $((Y + 5)) mouseup 3
+xdotool mousemove --sync $((x1 + 40)) $((y1 + 30)) mousedown 3
+xdotool mousemove --sync $((x1 + 10)) $((y1 + 5)) mouseup 3
 # The menu opens at the release, after the clock has taken the drag's moves.
-wait_until "$WAIT_SECONDS" new_window_of zorbel "$CLOCK_WIN" || true
-check "a right drag moves nothing" clock_at "$x0" "$y0"
-check "the right button opens the menu" test -n "$NEW"
-MENU=$NEW
-choose_with Escape
+menu=$(wait_until "$WAIT_SECONDS" new_window_of zorbel "$CLOCK_WIN" || true)
+check "a right drag moves nothing" clock_at "$x1" "$y1"
+check "the right button opens the menu" test -n "$menu"
+choose_with "$menu" Escape
 
-click_at $((X + 5)) $((Y + 5)) 1
+click_at $((x1 + 5)) $((y1 + 5)) 1
 xdotool key Page_Up Page_Up
 check_eventually "Page Up after a click makes the window larger" clock_wider_than "$w0"
 

@@ -1,30 +1,57 @@
 # Windows, the pointer and pixels on the X server in DISPLAY, for any program
 # under test (the clock here, or the Windows build under Wine). Sourced after
-# checks.sh; needs xdotool, xwininfo, xprop and ImageMagick.
+# checks.sh; needs xdotool, xwininfo, xprop and ImageMagick. A helper that
+# answers prints its answer and sets nothing (its body runs in a subshell);
+# places and sizes are in screen pixels, a rectangle is "X Y W H".
 
-# Sets X, Y, W, H to a window's position on the screen and its size.
-geometry() {
-    eval "$(xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ {print "X=" $4}
-        /Absolute upper-left Y/ {print "Y=" $4}
-        /Width:/ {print "W=" $2}
-        /Height:/ {print "H=" $2}')"
-}
+# Prints a window's rectangle on the screen: "X Y W H".
+geometry() (
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 }
+        END { if (w == "") exit 1; print x, y, w, h }'
+)
+# Prints a window's top-left on the screen, "X Y", or its width.
+position() ( g=$(geometry "$1") && set -- $g && echo "$1 $2" )
+width() ( g=$(geometry "$1") && set -- $g && echo "$3" )
+# Prints the screen point at DX, DY from a window's top-left: "X Y".
+point_in() ( # point_in WINDOW DX DY
+    g=$(geometry "$1") && set -- $g "$2" "$3" && echo "$(($1 + $5)) $(($2 + $6))"
+)
+# Prints the middle of a window on the screen: "X Y".
+middle_of() ( g=$(geometry "$1") && set -- $g && echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))" )
 
-# Sets FX, FY, FW, FH to a window's outer rectangle, with the frame the window
-# manager put around it.
-frame_geometry() {
-    geometry "$1"
+# Prints a window's outer rectangle, with the frame the window manager put
+# around it: "X Y W H".
+frame_geometry() (
+    g=$(geometry "$1") || return 1
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-    fl=${extents%%,*} rest=${extents#*,}
-    fr=${rest%%,*} rest=${rest#*,}
-    ft=${rest%%,*} fb=${rest#*,}
-    FX=$((X - fl)) FY=$((Y - ft)) FW=$((W + fl + fr)) FH=$((H + ft + fb))
-}
+    set -- $g
+    left=${extents%%,*} rest=${extents#*,}
+    right=${rest%%,*} rest=${rest#*,}
+    top=${rest%%,*} bottom=${rest#*,}
+    echo "$(($1 - left)) $(($2 - top)) $(($3 + left + right)) $(($4 + top + bottom))"
+)
+
+# Whether a rectangle holds a point: rect_holds "X Y W H" PX PY.
+rect_holds() (
+    set -- $1 "$2" "$3"
+    [ "$5" -ge "$1" ] && [ "$5" -lt $(($1 + $3)) ] && [ "$6" -ge "$2" ] && [ "$6" -lt $(($2 + $4)) ]
+)
+# Whether the first rectangle lies wholly within the second, or (with "start")
+# only starts there: rect_within "X Y W H" "X Y W H" [start].
+rect_within() (
+    inner=$1 outer=$2 only_start=${3:-}
+    set -- $inner
+    rect_holds "$outer" "$1" "$2" || return 1
+    [ "$only_start" != start ] || return 0
+    set -- $inner $outer
+    [ $(($1 + $3)) -le $(($5 + $7)) ] && [ $(($2 + $4)) -le $(($6 + $8)) ]
+)
 
 # The window manager's frame around a window, as window_at reports it (the
 # window itself when it has none).
-frame_of() {
+frame_of() (
     win=$(printf '0x%x' "$1")
     while :; do
         tree=$(xwininfo -tree -id "$win")
@@ -34,28 +61,29 @@ frame_of() {
         win=$parent
     done
     printf '%d\n' "$win"
-}
+)
 
-# Prints 0 when the first window is stacked below the second, else 1.
-stacked_below() {
+# Whether the first window is stacked below the second.
+stacked_below() (
     xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr , '\n' |
         awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
             $0 == a { ia = NR } $0 == b { ib = NR }
-            END { print (ia && ib && ia < ib) ? 0 : 1 }'
-}
+            END { exit !(ia && ib && ia < ib) }'
+)
 
-# Sets SHOWN to the first visible window whose title matches a pattern.
-titled() { # titled PATTERN
-    SHOWN=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$SHOWN" ]
-}
+# Prints the first visible window whose title matches a pattern; false when
+# none does.
+titled() ( # titled PATTERN
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && echo "$found"
+)
 # Waits for a visible window whose title matches a pattern and prints its id;
 # false when none shows, after telling what the display had instead.
-shown_window() { # shown_window PATTERN
-    wait_until "$WAIT_SECONDS" titled "$1" && echo "$SHOWN" && return 0
+shown_window() ( # shown_window PATTERN
+    wait_until "$WAIT_SECONDS" titled "$1" && return 0
     describe_display "$1" >&2
     return 1
-}
+)
 # What a test that waited in vain needs to know: the windows there are, mapped
 # or not, and how busy the machine was.
 describe_display() { # describe_display PATTERN
@@ -67,27 +95,29 @@ describe_display() { # describe_display PATTERN
     echo "load: $(cat /proc/loadavg)"
 }
 # Whether no visible window, or just one, has a title that matches a pattern.
-none_titled() { ! titled "$1"; }
+none_titled() { ! titled "$1" >/dev/null; }
 one_titled() { [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" = 1 ]; }
-# Sets NEW to a visible window of a class that is none of those listed (one a
-# line): what opened since they were listed.
-new_window_of() { # new_window_of CLASS LISTED
-    NEW=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | grep -vxF "$2" | head -n1 || true)
-    [ -n "$NEW" ]
-}
+# Prints a visible window of a class that is none of those listed (one a
+# line): what opened since they were listed. False when there is none.
+new_window_of() ( # new_window_of CLASS LISTED
+    found=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | grep -vxF "$2" | head -n1 || true)
+    [ -n "$found" ] && echo "$found"
+)
 # True when a window is not on the screen: unmapped, or gone.
 hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+shown() { ! hidden "$1"; }
 
 # Waits until a window's place has held for 0.3 s: the window manager may still
 # be placing it, and a busy one takes a while.
 wait_still() { # wait_still WINDOW
-    _place="" _since=0
     await "window $1 coming to rest" place_held "$1"
 }
+# Its state from one call to the next is in _place and _since, which
+# wait_until's subshell keeps for the one wait.
 place_held() {
     _now=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Absolute upper-left \(.\): *\(.*\)/\1\2/p')
     _at=$(date +%s%N)
-    [ "$_now" = "$_place" ] || _place=$_now _since=$_at
+    [ "$_now" = "${_place:-}" ] || _place=$_now _since=$_at
     [ -n "$_now" ] && [ $((_at - _since)) -ge 300000000 ]
 }
 
@@ -105,16 +135,16 @@ click_at() {
     xdotool click "$3"
 }
 
-# The window under the mouse pointer at a screen point.
-window_at() {
+# Prints the window under the mouse pointer at a screen point.
+window_at() (
     point_to "$1" "$2"
     xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
-}
+)
 
 # Gives a window the keyboard and types keys into it: type_into WINDOW KEYS...
 type_into() {
-    win=$1; shift
-    await "the keyboard in window $win" takes_keyboard "$win"
+    await "the keyboard in window $1" takes_keyboard "$1"
+    shift
     xdotool key "$@"
 }
 # Asks for the keyboard for a window; true once it has it. A window manager busy
@@ -124,29 +154,21 @@ takes_keyboard() {
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
-# Saves the whole screen into $work and prints the file's path.
-screenshot() {
-    shot="$work/screen-$(date +%s%N).png"
-    import -window root "$shot"
+# Saves the whole screen as $work/NAME.ppm (NAME "screen" unless given), which
+# pixels reads, and prints the file's path. The next shot of that name takes
+# its place.
+screenshot() ( # screenshot [NAME]
+    shot="$work/${1:-screen}.ppm"
+    import -window root -depth 8 "$shot.new.ppm" && mv "$shot.new.ppm" "$shot"
     echo "$shot"
-}
+)
 
-# A screen point well inside a stroke of the digits: the middle of the first
-# run of eight pixels of the digits' colour ("R,G,B") in a row, in SHOT. It is
-# looked for in the first quarter of the clock (geometry in X, Y, W, H), the
-# hour's first digit: a seconds digit may change shape at the next tick, before
-# the mouse gets there.
-digit_point() { # digit_point SHOT COLOUR
-    convert "$1" -crop "$((W / 4))x${H}+$X+$Y" +repage -depth 8 txt:- |
-        awk -F'[,: ]+' -v want="($2)" '
-            !index($0, want) { run = 0; next }
-            { if ($2 != row || $1 != last + 1) { run = 0; row = $2 } last = $1; run++ }
-            run == 8 { print $1 - 4, $2; exit }' |
-        { read -r dx dy && echo "$((X + dx)) $((Y + dy))"; }
-}
-
-# Prints the pixel colours of a screen region as "R,G,B" lines with their counts.
-colours_in() { # colours_in SHOT X Y W H
-    convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info:- |
-        sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2,\3,\4/'
-}
+# Prints a screen point well inside a stroke of the digits, of a colour, in a
+# screenshot: looked for in the first quarter of the window, the hour's first
+# digit (a seconds digit may change shape at the next tick, before the mouse
+# gets there). False when there is none.
+digit_point() ( # digit_point SHOT COLOUR WINDOW
+    g=$(geometry "$3") || return 1
+    set -- "$1" "$2" $g
+    pixels stroke "$1" "$2" "$3" "$4" $(($5 / 4)) "$6"
+)
