@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -42,6 +43,7 @@ private:
     QPoint storedPlaceOnDesktop() const;
     QPoint shownPosition(QSize size) const;
     void followScreens();
+    void settleDrag();
 
     QWidget *window;
     // The stored numbers, which a save writes back as they were read until the
@@ -55,5 +57,13 @@ private:
     QElapsedTimer placedAt; // since the program last placed it
     QElapsedTimer screensChangedAt; // since the screens last changed
     bool screensFollowScheduled = false;
+    // A drag's moves not yet seen through: what the place was before the
+    // first of them, and where the window stood then.
+    struct DragStart {
+        QPoint intended;
+        bool userMoved;
+        QPoint position;
+    };
+    std::optional<DragStart> unsettledDrag;
     const bool placedByCompositor;
 };
