@@ -2,6 +2,7 @@
 
 #include <QTransform>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -18,6 +19,19 @@ namespace Platform {
 void setQtMask(QWidget *window, const std::optional<QRegion> &devicePixels)
 {
     window->setMask(devicePixels ? toLogical(*devicePixels, window) : QRegion());
+}
+
+void setQtWindowMask(QWidget *window, const std::optional<QRegion> &devicePixels)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle) { // not shown yet: the widget hands its mask on at creation
+        setQtMask(window, devicePixels);
+        return;
+    }
+    if (!window->mask().isEmpty())
+        window->clearMask();
+    // Qt gives the surface the window's mask again whenever it makes a new one.
+    handle->setMask(devicePixels ? toLogical(*devicePixels, window) : QRegion());
 }
 
 } // namespace Platform

@@ -56,7 +56,10 @@ bool setWindowShape(QWidget *window, ShapeKind kind, const std::optional<QRegion
             setNoInput(window);
             return true;
         }
-        setQtMask(window, devicePixels);
+        if (onNativeWayland())
+            setQtWindowMask(window, devicePixels);
+        else
+            setQtMask(window, devicePixels);
         return true;
     }
     if (!hasShapeExtension(c))

@@ -5,7 +5,9 @@ Y prints the colour of one pixel as RRGGBB; pixels.py count FILE RRGGBB X Y W H
 prints how many pixels of the colour lie in the rectangle; pixels.py find FILE
 RRGGBB X Y W H prints the first of them as shell assignments PX, PY (none: -1);
 pixels.py digest FILE X Y W H prints a digest of the rectangle's pixels, which
-changes when any of them does."""
+changes when any of them does; pixels.py became FILE LATER RRGGBB RRGGBB prints
+how many pixels of the first colour in FILE are of the second in the picture
+LATER (of the same size)."""
 import hashlib
 import sys
 
@@ -46,6 +48,11 @@ def main():
         for y in range(max(0, y0), min(height, y0 + h)):
             digest.update(pixels[(y * width + max(0, x0)) * 3:(y * width + min(width, x0 + w)) * 3])
         print(digest.hexdigest()[:16])
+        return
+    if command == 'became':
+        _, _, later = read(sys.argv[3])
+        was, now = colour(sys.argv[4]), colour(sys.argv[5])
+        print(sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] == was and later[i:i + 3] == now))
         return
     wanted = colour(sys.argv[3])
     if command in ('count', 'find'):

@@ -22,6 +22,12 @@ check_eventually "the digits show" digits_shown
 shot seethrough
 check "no solid box: not a pixel of the clock's ground" test "$(count_of "$RED" 0 0 "$OUTPUT_W" "$OUTPUT_H")" = 0
 check "the window beneath shows between the digits" pixel_of "$GREEN"
+# Where a digit that changed was and the next one is not, the window beneath
+# shows again, not the old digit (Qt clips a widget's painting to its mask,
+# which once held only the new digit's input region).
+cp "$work/shot.ppm" "$work/before.ppm"
+digit_gone() { shot; [ "$(pixels became "$work/before.ppm" "$work/shot.ppm" "$DIGITS" "$GREEN")" -gt 0 ]; }
+check_eventually "a changed digit's pixels show the window beneath again" digit_gone
 before=$(presses)
 pointer move "$PX" "$PY" click left
 check_eventually "a click between the digits reaches the window beneath" pressed_since "$before"
