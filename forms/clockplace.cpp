@@ -87,7 +87,7 @@ void ClockPlace::learnPosition(QPoint position)
 }
 
 // A move that leaves the clock where it is shown is not the user's either.
-void ClockPlace::windowMoved(bool byWindowSystem)
+void ClockPlace::windowMoved(bool byWindowSystem, QPoint from)
 {
     // Where the compositor places the window, Qt's idea of its place is made up.
     if (placedByCompositor)
@@ -110,8 +110,10 @@ void ClockPlace::windowMoved(bool byWindowSystem)
     const QPoint shown = shownPosition(window->size());
     if (ClockRules::IsWherePlaced(now, shown, window->devicePixelRatio()))
         return;
+    // Where it stood, which the press learnt: a tiling window manager may
+    // keep it elsewhere than where the program placed it.
     if (!byWindowSystem && !unsettledDrag)
-        unsettledDrag = DragStart{intended, userMoved, shown};
+        unsettledDrag = DragStart{intended, userMoved, from};
     intended = now;
     userMoved = true;
 }

@@ -34,8 +34,9 @@ public:
     void placeWindow(QSize size);
     // Tells Qt where the window really is, without calling that a move.
     void learnPosition(QPoint position);
-    // The window moved; `byWindowSystem` for a move the window system reported.
-    void windowMoved(bool byWindowSystem);
+    // The window moved from `from`; `byWindowSystem` for a move the window
+    // system reported.
+    void windowMoved(bool byWindowSystem, QPoint from);
     // Follows the screens from now on.
     void watchScreens();
 
