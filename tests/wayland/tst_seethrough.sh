@@ -13,6 +13,10 @@ start_probe
 digits_shown() { box_of "$DIGITS"; }
 # Sets PX, PY to a pixel of a colour within the digits' box.
 pixel_of() { eval "$(pixels find "$work/shot.ppm" "$1" "$X" "$Y" "$W" "$H")"; [ "$PX" -ge 0 ]; }
+# Sets PX, PY to a pixel of the digits on the middle row of their box, within
+# a stroke: the box's first pixel is the corner of a stroke (the top of a 7),
+# where a press may miss the digits' input region.
+digit_pixel() { eval "$(pixels find "$work/shot.ppm" "$DIGITS" "$X" $((Y + H / 2)) "$W" 1)"; [ "$PX" -ge 0 ]; }
 presses() { grep -c '^press left$' "$work/probe" || true; }
 pressed_since() { [ "$(presses)" -gt "$1" ]; } # pressed_since COUNT: a press came after COUNT
 
@@ -33,7 +37,7 @@ pointer move "$PX" "$PY" click left
 check_eventually "a click between the digits reaches the window beneath" pressed_since "$before"
 await "the digits in view" box_of "$DIGITS"
 x0=$X y0=$Y
-await "a pixel of a digit" pixel_of "$DIGITS"
+await "a pixel of a digit" digit_pixel
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
 digits_at() { box_of "$DIGITS" && [ "$X,$Y" = "$1,$2" ]; }
 check_eventually "a drag on a digit moves the clock by 100,50" digits_at $((x0 + 100)) $((y0 + 50))
@@ -44,7 +48,7 @@ start_clock_bare
 check_eventually "the digits show" digits_shown
 await "the digits in view" box_of "$DIGITS"
 x0=$X y0=$Y
-await "a pixel of a digit" pixel_of "$DIGITS"
+await "a pixel of a digit" digit_pixel
 before=$(presses)
 pointer move "$PX" "$PY" down left move $((PX + 100)) $((PY + 50)) up left
 check_eventually "with Propouštět myš a click on a digit reaches the window beneath" pressed_since "$before"
