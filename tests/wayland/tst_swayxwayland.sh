@@ -2,6 +2,7 @@
 # The clock through sway's Xwayland (QT_QPA_PLATFORM=xcb): sway tiles it, in
 # the workspace's corner, and a drag moves it nowhere; the place stored stays
 # the one it was given, not the corner sway keeps it in. Runs under with-sway -x.
+command -v Xwayland >/dev/null || { echo "SKIP: Xwayland is not installed"; exit 77; }
 . "$(dirname "$0")/lib.sh"
 
 # sway tells its children the Xwayland display; the test is none of them.
