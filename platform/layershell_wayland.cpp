@@ -137,8 +137,10 @@ bool setNoInput(QWidget *window)
     if (!surface || !compositor)
         return false;
     // Qt's mask state goes to "none" first, so that the next mask it is given
-    // reaches the surface again.
+    // reaches the surface again: the widget's and its native window's, which
+    // holds the digits' (setQtWindowMask).
     window->clearMask();
+    window->windowHandle()->setMask(QRegion());
     wl_region *nothing = wl_compositor_create_region(compositor);
     wl_surface_set_input_region(surface, nothing);
     wl_region_destroy(nothing);
