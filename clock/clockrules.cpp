@@ -149,6 +149,15 @@ MoveOwner WhoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint
     return MoveOwner::User;
 }
 
+std::optional<QPoint> PlaceAfterDrag(QPoint actual, QPoint requested, QPoint before, qreal devicePixelRatio)
+{
+    if (IsWherePlaced(actual, requested, devicePixelRatio))
+        return requested;
+    if (IsWherePlaced(actual, before, devicePixelRatio))
+        return std::nullopt;
+    return actual;
+}
+
 int MsToNextTick(const QDateTime &now)
 {
     return std::max(1, 999 - now.time().msec());

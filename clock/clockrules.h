@@ -88,6 +88,15 @@ inline constexpr qint64 ScreensAnswerMs = 5000;
 MoveOwner WhoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint64> msSincePlaced,
                     std::optional<qint64> msSinceScreensChanged);
 
+// Where a drag left the window. The drag's moves are only requests, which a
+// window manager may refuse (weston keeps an X11 window where it mapped it) or
+// answer with another place; `actual` is where the window system says the
+// window is, `requested` where the drag last asked for, `before` where the
+// window stood when the drag began. The user's new place: the request when the
+// window is there, else where it is; none when it still stands where it stood,
+// as then the drag moved nothing.
+std::optional<QPoint> PlaceAfterDrag(QPoint actual, QPoint requested, QPoint before, qreal devicePixelRatio);
+
 // The tick runs at each second boundary. Returns the wait in ms from `now` to the
 // last whole millisecond before the next one (at least 1 ms): a timer waits in
 // whole milliseconds rounded up and then some, so it lands just after the

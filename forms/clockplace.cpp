@@ -44,6 +44,7 @@ void ClockPlace::takeStoredPlace(double storedLeft, double storedTop)
 // and where the window manager or a missing monitor put it is not the user's.
 std::pair<double, double> ClockPlace::placeToStore()
 {
+    settleDrag();
     // A hidden window hears of no move until it is shown.
     if (!window->isVisible()
         && !ClockRules::IsWherePlaced(window->pos(), shownPosition(window->size()), window->devicePixelRatio())) {
@@ -86,7 +87,7 @@ void ClockPlace::learnPosition(QPoint position)
 }
 
 // A move that leaves the clock where it is shown is not the user's either.
-void ClockPlace::windowMoved(bool byWindowSystem)
+void ClockPlace::windowMoved(bool byWindowSystem, QPoint from)
 {
     // Where the compositor places the window, Qt's idea of its place is made up.
     if (placedByCompositor)
@@ -106,10 +107,36 @@ void ClockPlace::windowMoved(bool byWindowSystem)
             now = Platform::screenPosition(window);
         break;
     }
-    if (ClockRules::IsWherePlaced(now, shownPosition(window->size()), window->devicePixelRatio()))
+    const QPoint shown = shownPosition(window->size());
+    if (ClockRules::IsWherePlaced(now, shown, window->devicePixelRatio()))
         return;
+    // Where it stood, which the press learnt: a tiling window manager may
+    // keep it elsewhere than where the program placed it.
+    if (!byWindowSystem && !unsettledDrag)
+        unsettledDrag = DragStart{intended, userMoved, from};
     intended = now;
     userMoved = true;
+}
+
+// The drag moved the window by asking the window system, which may have said
+// no: what is stored is where the window really went.
+void ClockPlace::settleDrag()
+{
+    if (!unsettledDrag || !window->isVisible())
+        return;
+    const DragStart start = *std::exchange(unsettledDrag, std::nullopt);
+    const QPoint actual = Platform::screenPosition(window);
+    const std::optional<QPoint> place =
+        ClockRules::PlaceAfterDrag(actual, intended, start.position, window->devicePixelRatio());
+    if (place) {
+        intended = *place;
+    } else {
+        intended = start.intended;
+        userMoved = start.userMoved;
+    }
+    // Qt still believes in the refused moves.
+    if (!ClockRules::IsWherePlaced(actual, window->pos(), window->devicePixelRatio()))
+        learnPosition(actual);
 }
 
 void ClockPlace::watchScreens()

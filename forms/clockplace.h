@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -33,8 +34,9 @@ public:
     void placeWindow(QSize size);
     // Tells Qt where the window really is, without calling that a move.
     void learnPosition(QPoint position);
-    // The window moved; `byWindowSystem` for a move the window system reported.
-    void windowMoved(bool byWindowSystem);
+    // The window moved from `from`; `byWindowSystem` for a move the window
+    // system reported.
+    void windowMoved(bool byWindowSystem, QPoint from);
     // Follows the screens from now on.
     void watchScreens();
 
@@ -42,6 +44,7 @@ private:
     QPoint storedPlaceOnDesktop() const;
     QPoint shownPosition(QSize size) const;
     void followScreens();
+    void settleDrag();
 
     QWidget *window;
     // The stored numbers, which a save writes back as they were read until the
@@ -55,5 +58,13 @@ private:
     QElapsedTimer placedAt; // since the program last placed it
     QElapsedTimer screensChangedAt; // since the screens last changed
     bool screensFollowScheduled = false;
+    // A drag's moves not yet seen through: what the place was before the
+    // first of them, and where the window stood then.
+    struct DragStart {
+        QPoint intended;
+        bool userMoved;
+        QPoint position;
+    };
+    std::optional<DragStart> unsettledDrag;
     const bool placedByCompositor;
 };

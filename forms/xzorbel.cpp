@@ -334,7 +334,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent *event)
 void TForm1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    place.windowMoved(event->spontaneous());
+    place.windowMoved(event->spontaneous(), event->oldPos());
 }
 
 void TForm1::resizeEvent(QResizeEvent *)

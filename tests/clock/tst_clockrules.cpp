@@ -240,6 +240,31 @@ private slots:
         QCOMPARE(WhoseMove(placing, byWindowSystem, sincePlaced, sinceScreens), expected);
     }
 
+    // The drag stood at 100,100 and asked for 200,150 last.
+    void placeAfterDrag_data()
+    {
+        QTest::addColumn<QPoint>("actual");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<std::optional<QPoint>>("expected");
+        const std::optional<QPoint> nothing;
+        QTest::newRow("went where asked") << QPoint(200, 150) << 1.0 << std::optional(QPoint(200, 150));
+        // weston's Xwayland: every move refused, so the place stays as it was.
+        QTest::newRow("refused") << QPoint(100, 100) << 1.0 << nothing;
+        QTest::newRow("pushed elsewhere") << QPoint(180, 150) << 1.0 << std::optional(QPoint(180, 150));
+        // A fraction of a scale rounds either way by a pixel.
+        QTest::newRow("scale 1.5, where asked, rounded") << QPoint(201, 149) << 1.5
+                                                         << std::optional(QPoint(200, 150));
+        QTest::newRow("scale 1.5, refused, rounded") << QPoint(99, 101) << 1.5 << nothing;
+        QTest::newRow("unscaled, a pixel short") << QPoint(199, 150) << 1.0 << std::optional(QPoint(199, 150));
+    }
+    void placeAfterDrag()
+    {
+        QFETCH(QPoint, actual);
+        QFETCH(qreal, ratio);
+        QFETCH(std::optional<QPoint>, expected);
+        QCOMPARE(PlaceAfterDrag(actual, QPoint(200, 150), QPoint(100, 100), ratio), expected);
+    }
+
     void tickIsArmedForTheLastMillisecondBeforeTheBoundary_data()
     {
         QTest::addColumn<int>("msec");

@@ -15,6 +15,10 @@ pointer_away
 start_probe
 # Prints a pixel of a colour within the digits' box on the output now: "X Y".
 pixel_of() ( box=$(box_of "$DIGITS") && pixels find "$work/shot.ppm" "$1" $box )
+# Prints a pixel well inside a digit's stroke: the box's first pixel may be a
+# stroke's very corner (the top of a 7), which the digits' input region, a pixel
+# smaller than what is drawn there, leaves out.
+digit_pixel() ( box=$(box_of "$DIGITS") && pixels stroke "$work/shot.ppm" "$DIGITS" $box )
 presses() { grep -c '^press left$' "$work/probe" || true; }
 pressed_since() { [ "$(presses)" -gt "$1" ]; } # pressed_since COUNT: a press came after COUNT
 
@@ -24,13 +28,19 @@ check_eventually "the digits show" box_of "$DIGITS"
 shot seethrough >/dev/null
 check "no solid box: not a pixel of the clock's ground" test "$(count_of "$RED" 0 0 "$OUTPUT_W" "$OUTPUT_H")" = 0
 check "the window beneath shows between the digits" pixel_of "$GREEN"
+# Where a digit that changed was and the next one is not, the window beneath
+# shows again, not the old digit (Qt clips a widget's painting to its mask,
+# which once held only the new digit's input region).
+cp "$work/shot.ppm" "$work/before.ppm"
+digit_gone() { [ "$(pixels became "$work/before.ppm" "$(shot)" "$DIGITS" "$GREEN")" -gt 0 ]; }
+check_eventually "a changed digit's pixels show the window beneath again" digit_gone
 before=$(presses)
 pointer move $(pixel_of "$GREEN") click left
 check_eventually "a click between the digits reaches the window beneath" pressed_since "$before"
 pointer_away
 set -- $(await "the digits in view" box_of "$DIGITS")
 x0=$1 y0=$2
-set -- $(await "a pixel of a digit" pixel_of "$DIGITS")
+set -- $(await "a pixel of a digit" digit_pixel)
 drag_from "$1" "$2" 100 50
 pointer_away
 digits_at() { [ "$(box_of "$DIGITS" | cut -d' ' -f1,2)" = "$1 $2" ]; }
@@ -42,7 +52,7 @@ start_clock_bare
 check_eventually "the digits show" box_of "$DIGITS"
 set -- $(await "the digits in view" box_of "$DIGITS")
 x0=$1 y0=$2
-set -- $(await "a pixel of a digit" pixel_of "$DIGITS")
+set -- $(await "a pixel of a digit" digit_pixel)
 before=$(presses)
 drag_from "$1" "$2" 100 50
 check_eventually "with Propouštět myš a click on a digit reaches the window beneath" pressed_since "$before"

@@ -11,6 +11,8 @@ one that finds nothing prints nothing and exits with 1.
                                         of the first run of eight in a row
     pixels.py colours FILE RECT         "COUNT COLOUR" lines, most first
     pixels.py digest FILE RECT          a digest that changes with any pixel
+    pixels.py became FILE LATER WAS NOW how many pixels of colour WAS in FILE
+                                        are of colour NOW in LATER (as large)
     pixels.py strays FILE RECT A B MIXES
         "COUNT COLOUR" of each colour in it that is neither A nor B nor, with
         MIXES "yes", a blend of the two: what a smoothed edge may show
@@ -148,6 +150,10 @@ def main():
         for y in range(y0, y1):
             digest.update(b''.join(picture.row(y, x0, x1)))
         found = [digest.hexdigest()[:16]]
+    elif command == 'became':
+        later, was, now = Picture(args[0]), colour(args[1]), colour(args[2])
+        found = [str(sum(1 for i in range(0, len(picture.data), 3)
+                         if picture.data[i:i + 3] == was and later.data[i:i + 3] == now))]
     elif command in ('strays', 'outline'):
         rect = (int(v) for v in args[0:4])
         if command == 'strays':
