@@ -133,11 +133,16 @@ private slots:
         label.setColor(0xFFFFFF);
         label.setFontColor(0x0000FF);
         label.setTransparent(Look(look) != Look::Opaque);
+        // A smooth see-through window has a see-through background: what the
+        // label repaints is cleared first.
+        label.setAttribute(Qt::WA_TranslucentBackground, Look(look) == Look::Smooth);
         label.setCutOut(Look(look) == Look::CutOut);
         label.setOutline(outline);
         CaptionShape shape;
         QImage shown;
-        for (const QString &caption : captions) {
+        // Twice: the second time round every character is painted from what
+        // was kept of it the first time.
+        for (const QString &caption : captions + captions) {
             const QString before = label.text();
             const QSize sizeBefore = label.size();
             label.setCaption(caption);
