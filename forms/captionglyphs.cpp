@@ -108,9 +108,11 @@ qreal CaptionGlyphs::ascent()
 
 qreal CaptionGlyphs::reach(const QString &text)
 {
-    const QFontMetricsF metrics(face);
     const auto reachOf = [&](QChar c) {
-        return isPlainCharacter(c) ? glyph(c).reach : std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
+        if (isPlainCharacter(c))
+            return glyph(c).reach;
+        const QFontMetricsF metrics(face);
+        return std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
     };
     if (!digitReach) {
         digitReach = 0;

@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,9 @@ namespace {
 // What the bands and footprints of one look may take before they are all
 // forgotten: at the sizes a clock is shown, a day's worth of its characters.
 constexpr qsizetype bandBudget = 4 << 20;
+// The tallest label, in device pixels, whose bands are kept: some 40 bands of
+// its digits fit in the budget.
+constexpr int largestBand = 200;
 
 bool isWhole(qreal v)
 {
@@ -48,6 +52,10 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
 
     const QPoint offset(int(device.dx()), int(device.dy()));
     const int height = int(std::lround(painter.device()->height() * ratio));
+    // Large digits are drawn as they come: their bands would take megabytes each,
+    // and a tick draws only a changed glyph's pixels there too.
+    if (height > largestBand)
+        return false;
     Context now {target.format(), int(ratio), offset, height, scene.font, scene.dpi,
                  scene.background.rgba(), scene.pen.rgba(), scene.outline, scene.smoothOutline,
                  scene.outline ? scene.outlineFont : QFont(), scene.outline ? scene.outlineBaseline : 0,
@@ -65,17 +73,19 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
     const int right = int(std::ceil(area.right()));
     if (right <= left)
         return true;
-    // Every footprint that reaches the area, and the band edges they make.
-    QList<std::pair<int, int>> reaching(scene.characters.size(), {0, 0});
-    QList<int> edges {left, right};
+    // The band edges that every footprint makes, wherever the area lies: a band
+    // is the same from one tick to the next, and a part of it is copied.
+    QVarLengthArray<std::pair<int, int>, 32> reaching(scene.characters.size(), {0, 0});
+    QVarLengthArray<int, 64> edges;
     for (qsizetype i = 0; i < scene.characters.size(); ++i) {
         const auto span = footprint(scene, i);
         if (!span)
             return false;
-        if (span->first >= right || span->second <= left || span->first >= span->second)
+        if (span->first >= span->second)
             continue;
         reaching[i] = *span;
-        edges << std::clamp(span->first, left, right) << std::clamp(span->second, left, right);
+        edges.append(span->first);
+        edges.append(span->second);
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
@@ -90,6 +100,8 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (qsizetype e = 0; e + 1 < edges.size(); ++e) {
         const int from = edges[e], to = edges[e + 1];
+        if (to <= left || from >= right)
+            continue;
         qsizetype first = -1, last = -1;
         for (qsizetype i = 0; i < reaching.size(); ++i) {
             if (reaching[i].first <= from && reaching[i].second >= to) {
@@ -98,10 +110,10 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
                 last = i;
             }
         }
-        if (first < 0) {
-            painter.fillRect(QRect(from, offset.y(), to - from, height), scene.background);
+        // No character reaches it: the background, which an opaque label has
+        // filled in and a see-through window cleared before this.
+        if (first < 0)
             continue;
-        }
         Spot key {QString(), 0, 0, from, to};
         for (qsizetype i = first; i <= last; ++i)
             key.characters += scene.characters[i].character;
@@ -113,14 +125,17 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
             keptBytes += image.sizeInBytes();
             found = bands.insert(key, std::move(image));
         }
-        painter.drawImage(QPoint(from, offset.y()), *found);
+        const int shownFrom = std::max(from, left), shownTo = std::min(to, right);
+        painter.drawImage(QPoint(shownFrom, offset.y()), *found, QRect(shownFrom - from, 0, shownTo - shownFrom, height));
     }
     painter.restore();
     return true;
 }
 
-// The device columns that character `i` touches drawn alone, in white on black,
-// with a column more on either side.
+// The device columns that character `i` can touch: those its glyph covers drawn
+// alone in white on black (the least coverage shows there), and with an outline,
+// those the pen reaches around the outline's curves (their control points bound
+// them), and a column more for its smoothed edge.
 std::optional<std::pair<int, int>> CaptionTiles::footprint(const CaptionScene &scene, qsizetype i)
 {
     const CaptionGlyphs::Placed &c = scene.characters[i];
@@ -130,25 +145,24 @@ std::optional<std::pair<int, int>> CaptionTiles::footprint(const CaptionScene &s
         return *found;
     // Half as far again as the label is high on either side: a glyph that reaches
     // further is left to the usual drawing.
-    const qreal start = std::min(c.x, key.outlineX), end = std::max(c.x, key.outlineX) + c.advance;
-    const int from = int(std::floor(start * context.ratio)) + context.offset.x() - context.height / 2;
-    const int to = int(std::ceil(end * context.ratio)) + context.offset.x() + context.height / 2;
+    const int ratio = context.ratio;
+    const int from = int(std::floor(c.x * ratio)) + context.offset.x() - context.height / 2;
+    const int to = int(std::ceil((c.x + c.advance) * ratio)) + context.offset.x() + context.height / 2;
     QImage probe(to - from, context.height, context.format);
     probe.fill(Qt::black);
     {
         QPainter painter(&probe);
-        painter.setTransform(QTransform(context.ratio, 0, 0, context.ratio, context.offset.x() - from, 0));
-        CaptionScene white = scene;
-        white.pen = Qt::white;
-        if (white.outline)
-            white.outline->setColor(Qt::white);
-        render(painter, white, i, i);
+        painter.setTransform(QTransform(ratio, 0, 0, ratio, context.offset.x() - from, 0));
+        drawGlyphs(painter, scene, i, i, Qt::white);
     }
-    const QRgb black = probe.pixel(0, 0);
     const int width = probe.width();
+    const QRgb black = probe.pixel(0, 0);
+    const QList<QRgb> blank(width, black);
     int inkFrom = width, inkTo = -1;
     for (int y = 0; y < probe.height(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(probe.constScanLine(y));
+        if (std::equal(row, row + width, blank.cbegin()))
+            continue;
         int x = 0;
         while (x < inkFrom && row[x] == black)
             ++x;
@@ -161,8 +175,18 @@ std::optional<std::pair<int, int>> CaptionTiles::footprint(const CaptionScene &s
     std::optional<std::pair<int, int>> span;
     if (inkTo < 0)
         span = std::pair(0, 0); // a space: nothing
-    else if (inkFrom > 0 && inkTo < probe.width() - 1)
-        span = std::pair(from + inkFrom - 1, from + inkTo + 2);
+    else if (inkFrom > 0 && inkTo < width - 1)
+        span = std::pair(from + inkFrom, from + inkTo + 1);
+    if (span && scene.outline) {
+        const QRectF bounds = outlineOf(scene, i).controlPointRect();
+        if (!bounds.isEmpty()) {
+            const qreal pen = scene.outline->widthF() / 2;
+            const int left = int(std::floor((bounds.left() - pen) * ratio)) + context.offset.x() - 1;
+            const int right = int(std::ceil((bounds.right() + pen) * ratio)) + context.offset.x() + 1;
+            span = span->first < span->second ? std::pair(std::min(left, span->first), std::max(right, span->second))
+                                              : std::pair(left, right);
+        }
+    }
     keptBytes += 64;
     footprints.insert(key, span);
     return span;
@@ -191,7 +215,13 @@ void CaptionTiles::render(QPainter &painter, const CaptionScene &scene, qsizetyp
         painter.strokePath(strokes, *scene.outline);
         painter.restore();
     }
-    painter.setPen(scene.pen);
+    drawGlyphs(painter, scene, first, last, scene.pen);
+}
+
+void CaptionTiles::drawGlyphs(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last,
+                              const QColor &pen)
+{
+    painter.setPen(pen);
     for (qsizetype i = first; i <= last; ++i) {
         for (const QGlyphRun &run : scene.characters[i].runs)
             painter.drawGlyphRun(scene.characters[i].runsAt, run);

@@ -97,6 +97,8 @@ private:
     std::optional<std::pair<int, int>> footprint(const CaptionScene &scene, qsizetype i);
     QImage band(const CaptionScene &scene, qsizetype first, qsizetype last, int left, int right);
     void render(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last);
+    static void drawGlyphs(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last,
+                           const QColor &pen);
     QPainterPath outlineOf(const CaptionScene &scene, qsizetype i);
 
     Context context;

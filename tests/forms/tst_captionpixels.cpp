@@ -117,6 +117,8 @@ private slots:
         }
         QTest::newRow("opaque, 12 points") << int(Look::Opaque) << false << 12;
         QTest::newRow("opaque, 200 points") << int(Look::Opaque) << false << 200;
+        QTest::newRow("opaque outlined, 12 points") << int(Look::Opaque) << true << 12;
+        QTest::newRow("see-through, smooth outlined, 200 points") << int(Look::Smooth) << true << 200;
         QTest::newRow("see-through, cut out, 200 points") << int(Look::CutOut) << false << 200;
     }
 
