@@ -78,6 +78,16 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
     QVarLengthArray<std::pair<int, int>, 32> reaching(scene.characters.size(), {0, 0});
     QVarLengthArray<int, 64> edges;
     for (qsizetype i = 0; i < scene.characters.size(); ++i) {
+        // A footprint lies within its probe (see footprint()). A character whose
+        // probe does not reach the area is left out, and its probe's near end
+        // becomes an edge: no band that is copied from reaches its footprint.
+        const CaptionGlyphs::Placed &c = scene.characters[i];
+        const int probeFrom = int(std::floor(c.x * ratio)) + offset.x() - height / 2;
+        const int probeTo = int(std::ceil((c.x + c.advance) * ratio)) + offset.x() + height / 2;
+        if (probeFrom >= right || probeTo <= left) {
+            edges.append(probeFrom >= right ? probeFrom : probeTo);
+            continue;
+        }
         const auto span = footprint(scene, i);
         if (!span)
             return false;
@@ -185,6 +195,8 @@ std::optional<std::pair<int, int>> CaptionTiles::footprint(const CaptionScene &s
             const int right = int(std::ceil((bounds.right() + pen) * ratio)) + context.offset.x() + 1;
             span = span->first < span->second ? std::pair(std::min(left, span->first), std::max(right, span->second))
                                               : std::pair(left, right);
+            if (span->first < from || span->second > to)
+                span.reset();
         }
     }
     keptBytes += 64;
