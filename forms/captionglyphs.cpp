@@ -8,13 +8,6 @@
 
 namespace {
 
-// Where the text layout puts a line's origin: on its grid of 1/64 pixel,
-// rounded towards zero.
-qreal onLayoutGrid(qreal r)
-{
-    return qreal(int(r * 64)) / 64;
-}
-
 bool isPlainCharacter(QChar c)
 {
     if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format
@@ -37,6 +30,11 @@ bool isPlainCharacter(QChar c)
 
 } // namespace
 
+qreal CaptionGlyphs::onLayoutGrid(qreal r)
+{
+    return qreal(int(r * 64)) / 64;
+}
+
 void CaptionGlyphs::setFont(const QFont &font, int dpi)
 {
     if (font == face && dpi == faceDpi)
@@ -46,6 +44,7 @@ void CaptionGlyphs::setFont(const QFont &font, int dpi)
     glyphs.clear();
     digitReach.reset();
     lineHeight.reset();
+    lineAscent.reset();
 }
 
 bool CaptionGlyphs::isPlain(QStringView text) const
@@ -100,11 +99,20 @@ qreal CaptionGlyphs::height()
     return *lineHeight;
 }
 
+qreal CaptionGlyphs::ascent()
+{
+    if (!lineAscent)
+        lineAscent = QFontMetricsF(face).ascent();
+    return *lineAscent;
+}
+
 qreal CaptionGlyphs::reach(const QString &text)
 {
-    const QFontMetricsF metrics(face);
     const auto reachOf = [&](QChar c) {
-        return isPlainCharacter(c) ? glyph(c).reach : std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
+        if (isPlainCharacter(c))
+            return glyph(c).reach;
+        const QFontMetricsF metrics(face);
+        return std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
     };
     if (!digitReach) {
         digitReach = 0;
@@ -117,17 +125,10 @@ qreal CaptionGlyphs::reach(const QString &text)
     return most;
 }
 
-void CaptionGlyphs::draw(QPainter &painter, const QRectF &rect, const QString &text, const QRectF &dirty)
+std::optional<QList<CaptionGlyphs::Placed>> CaptionGlyphs::place(const QRectF &rect, const QString &text)
 {
-    // Scaled, glyphs without smoothing come out otherwise drawn one by one.
-    const bool unsmoothed = face.styleStrategy() & QFont::NoAntialias;
-    const bool scaled = painter.deviceTransform().type() > QTransform::TxTranslate;
-    // A plain text has no character with a direction of its own: drawText
-    // lays it out left to right unless told otherwise.
-    if (!isPlain(text) || painter.layoutDirection() == Qt::RightToLeft || (unsmoothed && scaled)) {
-        painter.drawText(rect, Qt::AlignCenter, text);
-        return;
-    }
+    if (!isPlain(text))
+        return std::nullopt;
     qreal width = 0, ascent = 0, descent = 0;
     for (const QChar c : text) {
         const Glyph &g = glyph(c);
@@ -136,23 +137,42 @@ void CaptionGlyphs::draw(QPainter &painter, const QRectF &rect, const QString &t
         descent = std::max(descent, g.descent);
     }
     // drawText clips a line that does not fit: left to it, as it is rare.
-    if (width > rect.width() || ascent + descent > rect.height()) {
-        painter.drawText(rect, Qt::AlignCenter, text);
-        return;
-    }
+    if (width > rect.width() || ascent + descent > rect.height())
+        return std::nullopt;
     // The line's place as drawText centres it, and the baseline below its top.
     qreal x = onLayoutGrid(rect.x() + (rect.width() - width) / 2);
     const qreal baseline = onLayoutGrid(rect.y() + (rect.height() - ascent - descent) / 2) + ascent;
-    // And a pixel of smoothing, and one for rounding.
-    constexpr qreal margin = 2;
+    QList<Placed> placed;
+    placed.reserve(text.size());
     for (const QChar c : text) {
         const Glyph &g = glyph(c);
-        const bool reachesDirty = x + g.advance + g.reach + margin > dirty.left()
-                                  && x - g.reach - margin < dirty.right();
-        if (reachesDirty) {
-            for (const QGlyphRun &run : g.runs)
-                painter.drawGlyphRun(QPointF(x, baseline - g.ascent), run);
-        }
+        placed.append({c, x, g.advance, QPointF(x, baseline - g.ascent), g.runs});
         x += g.advance;
+    }
+    return placed;
+}
+
+void CaptionGlyphs::draw(QPainter &painter, const QRectF &rect, const QString &text, const QRectF &dirty)
+{
+    // Scaled, glyphs without smoothing come out otherwise drawn one by one.
+    const bool unsmoothed = face.styleStrategy() & QFont::NoAntialias;
+    const bool scaled = painter.deviceTransform().type() > QTransform::TxTranslate;
+    // A plain text has no character with a direction of its own: drawText
+    // lays it out left to right unless told otherwise.
+    const auto placed = painter.layoutDirection() == Qt::RightToLeft || (unsmoothed && scaled)
+                            ? std::nullopt
+                            : place(rect, text);
+    if (!placed) {
+        painter.drawText(rect, Qt::AlignCenter, text);
+        return;
+    }
+    // And a pixel of smoothing, and one for rounding.
+    constexpr qreal margin = 2;
+    for (const Placed &p : *placed) {
+        const qreal reach = glyph(p.character).reach;
+        if (p.x + p.advance + reach + margin > dirty.left() && p.x - reach - margin < dirty.right()) {
+            for (const QGlyphRun &run : p.runs)
+                painter.drawGlyphRun(p.runsAt, run);
+        }
     }
 }

@@ -34,10 +34,28 @@ public:
 
     // QFontMetricsF::horizontalAdvance, of the first `count` characters.
     qreal advance(const QString &text, qsizetype count = -1);
-    // QFontMetricsF::height.
+    // QFontMetricsF::height and ascent.
     qreal height();
+    qreal ascent();
+    // Where the text layout puts a line's origin: on its grid of 1/64 pixel,
+    // rounded towards zero (and so does QPainterPath::addText).
+    static qreal onLayoutGrid(qreal r);
     // How far a stroke of the text or of any digit reaches beyond its place.
     qreal reach(const QString &text);
+
+    // A character where draw() puts it: its glyph runs' origin, and its place on
+    // the line.
+    struct Placed
+    {
+        QChar character;
+        qreal x = 0;
+        qreal advance = 0;
+        QPointF runsAt;
+        QList<QGlyphRun> runs;
+    };
+    // Each character of `text` where draw() puts it in `rect`; nothing where draw()
+    // leaves the text to drawText (see isPlain, and a text that does not fit).
+    std::optional<QList<Placed>> place(const QRectF &rect, const QString &text);
 
     // QPainter::drawText(rect, Qt::AlignCenter, text) in the painter's font,
     // which must be this one (see setFont), leaving out the
@@ -60,4 +78,5 @@ private:
     QHash<char16_t, Glyph> glyphs;
     std::optional<qreal> digitReach;
     std::optional<qreal> lineHeight;
+    std::optional<qreal> lineAscent;
 };

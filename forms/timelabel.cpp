@@ -163,10 +163,16 @@ void TimeLabel::drawCaption(QPainter &painter, const QRectF &area) const
     drawn.draw(painter, QRectF(rect()), caption, area);
 }
 
+// Where the system keys a colour out, a pixel shows whole or not at all, so
+// there the outline's edge is hard: a smoothed one would keep a rim of the
+// key's colour.
+bool TimeLabel::smoothOutline() const
+{
+    return !(isTransparent() && Platform::seeThroughMeans() == Platform::SeeThroughMeans::ColourKey);
+}
+
 // Drawn under the strokes with a round pen twice the outline's width, so that
-// as much shows beyond them. Where the system keys a colour out, a pixel shows
-// whole or not at all, so there the outline's edge is hard: a smoothed one
-// would keep a rim of the key's colour.
+// as much shows beyond them.
 void TimeLabel::drawOutline(QPainter &painter) const
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
@@ -185,7 +191,7 @@ void TimeLabel::drawOutline(QPainter &painter) const
     if (letters != font())
         strokes.addPath(decorationPath(ratio));
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, !(isTransparent() && Platform::seeThroughMeans() == Platform::SeeThroughMeans::ColourKey));
+    painter.setRenderHint(QPainter::Antialiasing, smoothOutline());
     painter.strokePath(strokes, QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
                                      Qt::RoundCap, Qt::RoundJoin));
     painter.restore();
@@ -250,6 +256,45 @@ void TimeLabel::changeEvent(QEvent *event)
     }
 }
 
+// What paintEvent draws, character by character; nothing where the caption is
+// drawn whole. A see-through label's pixels are cleared before it paints only
+// in a window with a see-through background.
+std::optional<CaptionScene> TimeLabel::scene(const QPainter &painter)
+{
+    const QBrush &background = palette().brush(backgroundRole());
+    if (isTransparent() ? !window()->testAttribute(Qt::WA_TranslucentBackground)
+                        : background.style() != Qt::SolidPattern)
+        return std::nullopt;
+    const int dpi = painter.device()->logicalDpiY();
+    drawn.setFont(font(), dpi);
+    auto placed = drawn.place(QRectF(rect()), caption);
+    if (!placed)
+        return std::nullopt;
+    CaptionScene look;
+    look.characters = std::move(*placed);
+    look.font = font();
+    look.dpi = dpi;
+    look.background = isTransparent() ? QColor(Qt::transparent) : background.color();
+    look.pen = ToQColor(textColour);
+    if (outline) {
+        // As drawOutline places the letters' outlines.
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        look.outline = QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin);
+        look.smoothOutline = smoothOutline();
+        measured.setFont(font(), logicalDpiY());
+        look.outlineFont = font();
+        look.outlineBaseline = (height() - measured.height()) / 2 + measured.ascent();
+        qreal x = CaptionGlyphs::onLayoutGrid((width() - advance) / 2);
+        look.outlineX.reserve(caption.size());
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            look.outlineX.append(x);
+            x += measured.advance(caption.mid(i, 1));
+        }
+    }
+    return look;
+}
+
 // The background, when the label has one, is filled before this. A cut-out
 // label shows only where the cut leaves it: all of it in the digits' colour, or
 // with an outline, the outline's colour but on the strokes.
@@ -257,6 +302,8 @@ void TimeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (!cutOut) {
+        if (const auto look = scene(painter); look && tiles.paint(painter, event->rect(), *look))
+            return;
         if (outline)
             drawOutline(painter);
         drawCaption(painter, event->rect());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captionglyphs.h"
+#include "captiontiles.h"
 #include "colors.h"
 
 #include <QRegion>
@@ -87,6 +88,8 @@ protected:
 private:
     void measure();
     void drawOutline(QPainter &painter) const;
+    bool smoothOutline() const;
+    std::optional<CaptionScene> scene(const QPainter &painter);
     QPainterPath decorationPath(qreal ratio) const;
 
     QString caption;
@@ -101,4 +104,5 @@ private:
     QRegion cutPixels;    // and the cut they were set with
     mutable CaptionGlyphs measured; // the characters in the label's font
     mutable CaptionGlyphs drawn;    // and in the font they are drawn in
+    CaptionTiles tiles;             // the label's pixels kept, for a new caption
 };

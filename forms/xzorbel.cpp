@@ -128,12 +128,13 @@ void TForm1::Timer1Timer()
 // were, and its error is raised once the caption is up.
 void TForm1::showTime(const QDateTime &t)
 {
+    const qint64 second = t.toSecsSinceEpoch(); // a local time's conversion: once
     std::exception_ptr readFault;
     try {
         // The file is read again only when it may have changed; the keys last
         // read from it are applied all the same, as a read of the unchanged file
         // would. A read that failed is tried again at the next tick.
-        if (settingsStamp.mustRead(t.toSecsSinceEpoch())) {
+        if (settingsStamp.mustRead(second)) {
             const QString section = UserSection();
             const IniSnapshot ini = tickSettings();
             tickKeys = {Key::Date.read(ini, section), Key::Seconds.read(ini, section),
@@ -148,7 +149,7 @@ void TForm1::showTime(const QDateTime &t)
     LeadingZero = tickKeys.leadingZero;
     Label1->setCaption(Caption(t));
     FitToLabel();
-    shownSecond = t.toSecsSinceEpoch();
+    shownSecond = second;
     // The taskbar button is kept off when the window is shown (see event()), not
     // on every tick.
     if (readFault)

@@ -117,6 +117,8 @@ private slots:
         }
         QTest::newRow("opaque, 12 points") << int(Look::Opaque) << false << 12;
         QTest::newRow("opaque, 200 points") << int(Look::Opaque) << false << 200;
+        QTest::newRow("opaque outlined, 12 points") << int(Look::Opaque) << true << 12;
+        QTest::newRow("see-through, smooth outlined, 200 points") << int(Look::Smooth) << true << 200;
         QTest::newRow("see-through, cut out, 200 points") << int(Look::CutOut) << false << 200;
     }
 
@@ -133,11 +135,16 @@ private slots:
         label.setColor(0xFFFFFF);
         label.setFontColor(0x0000FF);
         label.setTransparent(Look(look) != Look::Opaque);
+        // A smooth see-through window has a see-through background: what the
+        // label repaints is cleared first.
+        label.setAttribute(Qt::WA_TranslucentBackground, Look(look) == Look::Smooth);
         label.setCutOut(Look(look) == Look::CutOut);
         label.setOutline(outline);
         CaptionShape shape;
         QImage shown;
-        for (const QString &caption : captions) {
+        // Twice: the second time round every character is painted from what
+        // was kept of it the first time.
+        for (const QString &caption : captions + captions) {
             const QString before = label.text();
             const QSize sizeBefore = label.size();
             label.setCaption(caption);
