@@ -69,17 +69,17 @@ std::string tidyExponent(std::string text)
     const auto e = text.find('e');
     if (e == std::string::npos)
         return text;
-    std::string mantissa = text.substr(0, e);
-    std::string exponent = text.substr(e + 1);
-    std::string sign;
-    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
-        if (exponent[0] == '-')
-            sign = "-";
-        exponent.erase(0, 1);
+    std::string tidy = text.substr(0, e) + 'E';
+    std::size_t at = e + 1;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        if (text[at] == '-')
+            tidy += '-';
+        ++at;
     }
-    const auto firstNonZero = exponent.find_first_not_of('0');
-    exponent = firstNonZero == std::string::npos ? "0" : exponent.substr(firstNonZero);
-    return mantissa + 'E' + sign + exponent;
+    // The exponent without its leading zeros, or "0" when it is all zeros.
+    const auto firstNonZero = text.find_first_not_of('0', at);
+    tidy += firstNonZero == std::string::npos ? std::string(1, '0') : text.substr(firstNonZero);
+    return tidy;
 }
 
 // Appends a run of ASCII digits from text at pos to out; returns how many.
