@@ -17,7 +17,7 @@
 
 TimeLabel::TimeLabel(QWidget *parent) : QWidget(parent)
 {
-    setColor(backgroundColour);
+    setBackgroundColor(backgroundColour);
     setFontColor(textColour);
 }
 
@@ -35,7 +35,7 @@ void TimeLabel::setFontSize(int size)
     setFont(face);
 }
 
-void TimeLabel::setColor(TColor c)
+void TimeLabel::setBackgroundColor(TColor c)
 {
     backgroundColour = c;
     SetPaletteColour(this, QPalette::Window, ToQColor(c));

@@ -36,8 +36,8 @@ public:
     int fontSize() const;
     void setFontSize(int size);
 
-    TColor color() const { return backgroundColour; }
-    void setColor(TColor c);
+    TColor backgroundColor() const { return backgroundColour; }
+    void setBackgroundColor(TColor c);
 
     TColor fontColor() const { return textColour; }
     void setFontColor(TColor c);

@@ -108,7 +108,7 @@ void TForm1::FitToLabel()
 
 void TForm1::ApplyColourKey()
 {
-    Color = ClockRules::KeyColour(Color, Label1->color(), Label1->fontColor(), Label1->isTransparent(),
+    Color = ClockRules::KeyColour(Color, Label1->backgroundColor(), Label1->fontColor(), Label1->isTransparent(),
                                   Label1->outlineColour());
     face->setKeyColour(Color);
 }

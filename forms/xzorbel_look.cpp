@@ -5,7 +5,7 @@
 
 ClockLook TForm1::look() const
 {
-    return {Label1->font(), Label1->color(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
+    return {Label1->font(), Label1->backgroundColor(), Label1->fontColor(), Label1->isTransparent(), Label3, ShowDate,
             Label1->hasOutline()};
 }
 
@@ -18,7 +18,7 @@ ClockBehaviour TForm1::behaviour() const
 // font settings (fixed pitch) stay. The window then fits its new label and key.
 void TForm1::takeChosen(const ClockLook &look, const ClockBehaviour &behaviour)
 {
-    Label1->setColor(look.background);
+    Label1->setBackgroundColor(look.background);
     Label1->setTransparent(look.seeThrough);
     QFont font = Label1->font();
     font.setFamily(look.font.family());

@@ -37,7 +37,7 @@ void TForm1::showStored(const StoredClock &stored)
     Label1->setFontSize(stored.fontSize);
     ShowSeconds = stored.showSeconds;
     LeadingZero = stored.leadingZero;
-    Label1->setColor(stored.background);
+    Label1->setBackgroundColor(stored.background);
     Label1->setFontColor(stored.digits);
     QFont font = Label1->font();
     font.setFamily(stored.fontName);
@@ -55,7 +55,7 @@ StoredClock TForm1::toStore()
 {
     const QFont font = Label1->font();
     const auto [left, top] = place.placeToStore();
-    return {Label1->fontSize(), ShowSeconds, LeadingZero, Label1->color(), Label1->fontColor(), font.family(),
+    return {Label1->fontSize(), ShowSeconds, LeadingZero, Label1->backgroundColor(), Label1->fontColor(), font.family(),
             Label1->isTransparent(), Label3, ShowDate, left, top, FontStyle::of(font), options->current(),
             Label1->hasOutline()};
 }

@@ -45,7 +45,7 @@ QImage paintedTheOldWay(const TimeLabel &label, qreal ratio)
 {
     QImage image(label.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(label.isTransparent() ? QColor(Qt::transparent) : ToQColor(label.color()));
+    image.fill(label.isTransparent() ? QColor(Qt::transparent) : ToQColor(label.backgroundColor()));
     QPainter painter(&image);
     const QString caption = label.text();
     if (label.hasOutline()) {
@@ -132,7 +132,7 @@ private slots:
         TimeLabel label(nullptr);
         const qreal ratio = label.devicePixelRatioF();
         label.setFont(clockFont(points));
-        label.setColor(0xFFFFFF);
+        label.setBackgroundColor(0xFFFFFF);
         label.setFontColor(0x0000FF);
         label.setTransparent(Look(look) != Look::Opaque);
         // A smooth see-through window has a see-through background: what the

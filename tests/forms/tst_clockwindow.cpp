@@ -151,7 +151,7 @@ private slots:
         QVERIFY(font.bold());
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
         QCOMPARE(clock->Label1->fontColor(), clBlack);
-        QCOMPARE(clock->Label1->color(), clWhite);
+        QCOMPARE(clock->Label1->backgroundColor(), clWhite);
         QVERIFY(!clock->Label1->isTransparent());
         QCOMPARE(clock->Color, clGray); // white background: the key turns gray
         QCOMPARE(clock->Label1->text(), QStringLiteral("12:00:04"));
@@ -525,7 +525,7 @@ private slots:
         QFont underlined = clock->Label1->font();
         underlined.setUnderline(true);
         clock->Label1->setFont(underlined);
-        clock->Label1->setColor(0xFFFFFF);
+        clock->Label1->setBackgroundColor(0xFFFFFF);
         clock->Label1->setFontColor(0x00FFFF); // yellow, with a black outline
         clock->Label1->setOutline(true);
         clock->Label1->setTransparent(false);

@@ -73,7 +73,7 @@ private slots:
         font.setItalic(true);
         font.setUnderline(true);
         first->Label1->setFont(font);
-        first->Label1->setColor(0x123456);
+        first->Label1->setBackgroundColor(0x123456);
         first->Label1->setFontColor(0x00FF00);
         first->Label1->setTransparent(true);
         first->Label3 = QStringLiteral("2");
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(back.family(), QStringLiteral("Liberation Mono"));
         QCOMPARE(back.pointSize(), 57);
         QVERIFY(!back.bold() && back.italic() && back.underline() && !back.strikeOut());
-        QCOMPARE(second->Label1->color(), 0x123456);
+        QCOMPARE(second->Label1->backgroundColor(), 0x123456);
         QCOMPARE(second->Label1->fontColor(), 0x00FF00);
         QVERIFY(second->Label1->isTransparent());
         QCOMPARE(second->Label3, QStringLiteral("2"));

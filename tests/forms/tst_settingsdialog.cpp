@@ -243,7 +243,7 @@ private slots:
         Form7->ui->Button3->click();
         Form7->ui->BitBtn1->click();
 
-        QCOMPARE(Form1->Label1->color(), clWhite);
+        QCOMPARE(Form1->Label1->backgroundColor(), clWhite);
         QCOMPARE(Form1->Label1->fontColor(), clGray);
         QCOMPARE(Form1->Label1->font().family(), QStringLiteral("Courier"));
         QCOMPARE(Form1->Label1->font().pointSize(), 20);
@@ -272,7 +272,7 @@ private slots:
         Form7->ui->BitBtn1->click();
 
         QCOMPARE(Form1->Label1->font(), clockFont);
-        QCOMPARE(Form1->Label1->color(), clAqua);
+        QCOMPARE(Form1->Label1->backgroundColor(), clAqua);
         QCOMPARE(Form1->Label1->fontColor(), clTeal);
         QCOMPARE(Form1->Color, key);
         QVERIFY(!Form1->Label1->isTransparent());
@@ -436,7 +436,7 @@ private slots:
 
         QCOMPARE(w->messages, QStringList {"Unable to write to " + QDir::toNativeSeparators(w->iniPath) + "."});
         QVERIFY(Form7->isVisible());
-        QCOMPARE(Form1->Label1->color(), clAqua);
+        QCOMPARE(Form1->Label1->backgroundColor(), clAqua);
         QCOMPARE(Form1->Label1->fontColor(), clTeal);
         QCOMPARE(Form1->Label1->font().family(), QStringLiteral("Courier"));
         QCOMPARE(Form1->Label3, QStringLiteral("1"));
