@@ -87,7 +87,9 @@ void ShapingFace::setMouseThrough(bool on)
 // A window manager that frames the window takes the window's shapes onto its
 // frame when it hears of them; an input shape set before it took the window on
 // (before its first map) it never hears of, and its frame would take the mouse.
-// So the empty one is set again once the window is on the screen.
+// So the empty one is set again once the window is on the screen. (fluxbox and
+// icewm take no input shape onto their frames at all; on X11 the face copies it
+// there itself.)
 bool ShapingFace::shownAgain()
 {
     if (!mouseThrough)

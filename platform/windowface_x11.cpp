@@ -1,3 +1,4 @@
+#include "frameinput_x11.h"
 #include "layershell.h"
 #include "shapingface.h"
 #include "shared_x11.h"
@@ -45,7 +46,7 @@ void setRegion(xcb_connection_t *c, xcb_window_t w, xcb_shape_kind_t kind, const
 class XShapeFace : public ShapingFace
 {
 public:
-    XShapeFace(QWidget *window, xcb_connection_t *c) : ShapingFace(window), c(c) {}
+    XShapeFace(QWidget *window, xcb_connection_t *c) : ShapingFace(window), c(c), frameInput(c, window) {}
     SeeThroughMeans means() const override { return SeeThroughMeans::WindowShape; }
 
 protected:
@@ -61,6 +62,7 @@ protected:
         else
             setRegion(c, w, shapeKind, *devicePixels);
         xcb_flush(c);
+        frameInput.shapeChanged(kind == ShapeKind::Bounding, devicePixels.has_value());
     }
 
     void setFill(const std::optional<QColor> &fill) override
@@ -74,6 +76,7 @@ protected:
 
 private:
     xcb_connection_t *c;
+    FrameInput frameInput;
 };
 
 // An X server without SHAPE: the window's colour shows around the digits.
