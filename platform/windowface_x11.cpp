@@ -2,6 +2,7 @@
 #include "layershell.h"
 #include "shapingface.h"
 #include "shared_x11.h"
+#include "windowmanager_x11.h"
 
 #include <QList>
 #include <QWidget>
@@ -46,7 +47,10 @@ void setRegion(xcb_connection_t *c, xcb_window_t w, xcb_shape_kind_t kind, const
 class XShapeFace : public ShapingFace
 {
 public:
-    XShapeFace(QWidget *window, xcb_connection_t *c) : ShapingFace(window), c(c), frameInput(c, window) {}
+    XShapeFace(QWidget *window, xcb_connection_t *c)
+        : ShapingFace(window, !framesAlphaWindowsUnreliably(c)), c(c), frameInput(c, window)
+    {
+    }
     SeeThroughMeans means() const override { return SeeThroughMeans::WindowShape; }
 
 protected:

@@ -19,7 +19,9 @@ enum class ShapeKind { Bounding, InputOnly };
 class ShapingFace : public WindowFace
 {
 public:
-    explicit ShapingFace(QWidget *window);
+    // Without an alpha channel (a window manager that cannot frame a window
+    // with one) the window is always cut to its digits, compositor or not.
+    explicit ShapingFace(QWidget *window, bool withAlpha = true);
 
     bool cutsOut() const override;
     bool needsShape() const override;
@@ -40,6 +42,7 @@ protected:
     QWidget *const window;
 
 private:
+    const bool withAlpha;
     void fillShownParts(const std::optional<QColor> &fill);
     void keepMouseOut();
 

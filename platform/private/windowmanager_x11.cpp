@@ -34,6 +34,11 @@ QByteArray windowManagerName(xcb_connection_t *c)
 
 namespace Platform::X11 {
 
+bool framesAlphaWindowsUnreliably(xcb_connection_t *c)
+{
+    return windowManagerName(c) == "fluxbox";
+}
+
 bool isMinimalWindowManager(xcb_connection_t *c)
 {
     const QByteArray name = windowManagerName(c);

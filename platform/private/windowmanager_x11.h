@@ -14,4 +14,11 @@ namespace Platform::X11 {
 // the window manager meanwhile.
 bool isMinimalWindowManager(xcb_connection_t *c);
 
+// fluxbox, which after the first change of the screen's outputs (a monitor
+// plugged in or out, a mode set) frames no window with an alpha channel: it
+// takes the root window's depth anew and makes each such window's frame with a
+// visual of the wrong depth, which the X server refuses, and the window then
+// stands unframed at 0,0, never kept above or on every workspace.
+bool framesAlphaWindowsUnreliably(xcb_connection_t *c);
+
 } // namespace Platform::X11

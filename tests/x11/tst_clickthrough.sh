@@ -57,7 +57,7 @@ for case in "opaque 1 digit beneath" "cut-out 1 digit beneath" "composited 1 dig
         COMPOSITOR_PID=$!
         await "a compositor" compositing
     fi
-    write_ini "$look" "propoustet mys=$through" Left=100 Top=150
+    write_ini "$look" "propoustet mys=$through" Left=30 Top=40
     start_clock
     click_point "$point"
     where="on a digit"; [ "$point" = between ] && where="between the digits"
