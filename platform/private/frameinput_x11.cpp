@@ -52,14 +52,21 @@ void FrameInput::shapeChanged(bool bounding, bool set)
 
 bool FrameInput::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
 {
-    if (xcbEventCode(type, message) == XCB_MAP_NOTIFY) {
-        const xcb_window_t mapped = static_cast<const xcb_map_notify_event_t *>(message)->window;
-        if (mapped == xcb_window_t(window->internalWinId())) {
-            frame = isMinimalWindowManager(c) ? topLevelFrame(c, mapped) : XCB_NONE;
+    const uint8_t code = xcbEventCode(type, message);
+    const auto own = xcb_window_t(window->internalWinId());
+    if (code == XCB_MAP_NOTIFY && static_cast<const xcb_map_notify_event_t *>(message)->window == own) {
+        frame = isMinimalWindowManager(c) ? topLevelFrame(c, own) : XCB_NONE;
+        copyToFrame();
+    } else if (code == XCB_CONFIGURE_NOTIFY && frame != XCB_NONE) {
+        // The window moved inside its frame (the window manager taking off a
+        // title bar it gave the window at first) or changed its size. What the
+        // window manager sends of the frame's own moves (a drag) changes
+        // nothing here, and comes marked as sent.
+        const auto *configured = static_cast<const xcb_configure_notify_event_t *>(message);
+        if (configured->window == own && !(configured->response_type & 0x80))
             copyToFrame();
-        }
     }
-    return false; // Qt follows the map for itself
+    return false; // Qt follows the map and the size for itself
 }
 
 void FrameInput::copyToFrame()

@@ -15,6 +15,23 @@ trap 'kill $BENEATH_PID $COMPOSITOR_PID 2>/dev/null; stop_clock; rm -rf "$work"'
 await "the window beneath" shown_window '^beneath$' >/dev/null
 clicks_beneath() { grep -c ButtonPress "$work/beneath.log" || true; }
 
+# The numbers of rectangles in the clock's bounding and input shapes: "B I".
+shape_counts() {
+    /usr/bin/python3 -c 'import sys
+from Xlib import display
+from Xlib.ext import shape
+w = display.Display().create_resource_object("window", int(sys.argv[1]))
+print(len(w.shape_get_rectangles(shape.SK.Bounding).rectangles), len(w.shape_get_rectangles(shape.SK.Input).rectangles))' "$CLOCK_WIN"
+}
+# Whether the clock's face is in place, so that a screenshot shows what the
+# mouse is to meet: no input at all when it lets the mouse through, else cut
+# or shaped for the mouse to its digits (more than the one rectangle of a
+# whole window).
+face_in_place() { # face_in_place THROUGH
+    counts=$(shape_counts)
+    if [ "$1" = 1 ]; then [ "${counts#* }" = 0 ]; else [ "${counts% *}" -gt 1 ] || [ "${counts#* }" -gt 1 ]; fi
+}
+
 # Sets GX, GY to a point of the clock: inside a stroke of the (black) digits,
 # or between them (the first pixel that is no digit's in a row just above the
 # clock's bottom, below the digits).
@@ -32,14 +49,46 @@ point_of() { # point_of digit|between
     [ -n "$at" ] && GX=${at% *} GY=${at#* }
 }
 
+# The numbers of rectangles in the clock's bounding and input shapes: "B I".
+shape_counts() {
+    /usr/bin/python3 -c 'import sys
+from Xlib import display
+from Xlib.ext import shape
+w = display.Display().create_resource_object("window", int(sys.argv[1]))
+print(len(w.shape_get_rectangles(shape.SK.Bounding).rectangles), len(w.shape_get_rectangles(shape.SK.Input).rectangles))' "$CLOCK_WIN"
+}
+# Whether the clock's face is in place, so that a screenshot shows what the
+# mouse meets: no input at all when it lets the mouse through, else cut or
+# shaped for the mouse to its digits (more than the one rectangle of a whole
+# window).
+face_in_place() { # face_in_place THROUGH
+    counts=$(shape_counts)
+    if [ "$1" = 1 ]; then [ "${counts#* }" = 0 ]; else [ "${counts% *}" -gt 1 ] || [ "${counts#* }" -gt 1 ]; fi
+}
+
+# Whether the window under the pointer is the clock or its frame (clock), or
+# another (beneath), as the pointer meets the input shapes now.
+pointer_meets() { # pointer_meets clock|beneath
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    on_clock=no
+    [ "$under" = "$clock_frame" ] || [ "$under" = "$CLOCK_WIN" ] && on_clock=yes
+    if [ "$1" = clock ]; then [ "$on_clock" = yes ]; else [ "$on_clock" = no ]; fi
+}
+
 # Clicks that point; REACHED is "beneath" when the window beneath got the click,
-# else "clock".
-click_point() { # click_point digit|between
+# else "clock". The window manager takes the clock's shapes onto its frame in
+# its own time, so the click waits for the pointer to meet the window expected
+# there (a frame that never takes them fails here). The click reaches one
+# window or the other at once; the clock's answer would be none the window
+# beneath sees, so the log is given a moment.
+click_point() { # click_point digit|between EXPECTED
     before=$(clicks_beneath)
     await "a point $1 of the clock" point_of "$1"
-    click_at "$GX" "$GY" 1
-    # The click reaches one window or the other at once; the clock's answer
-    # would be none the window beneath sees, so the log is given a moment.
+    clock_frame=$(frame_of "$CLOCK_WIN")
+    point_to "$GX" "$GY"
+    meeting="the clock"; [ "$2" = beneath ] && meeting="what lies beneath"
+    await "the pointer at that point ($1) meeting $meeting" pointer_meets "$2"
+    xdotool click 1
     wait_until 2 sh -c "[ \$(grep -c ButtonPress '$work/beneath.log') -gt $before ]" &&
         REACHED=beneath || REACHED=clock
 }
@@ -59,7 +108,8 @@ for case in "opaque 1 digit beneath" "cut-out 1 digit beneath" "composited 1 dig
     fi
     write_ini "$look" "propoustet mys=$through" Left=30 Top=40
     start_clock
-    click_point "$point"
+    await "the clock's face in place" face_in_place "$through"
+    click_point "$point" "$expected"
     where="on a digit"; [ "$point" = between ] && where="between the digits"
     option="letting the mouse through"; [ "$through" = 0 ] && option="taking the mouse"
     whom="the clock"; [ "$expected" = beneath ] && whom="the window beneath"
