@@ -18,8 +18,9 @@ Qt::WindowType desktopClockWindowType();
 // fluxbox's and icewm's) and shows it on every workspace, as a desktop clock
 // belongs to the whole desktop, and asks compositors that honour it
 // (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop between
-// the digits (and rids it of the one xcompmgr makes before the map). Call it before the window is mapped and again
-// whenever the native window is re-created.
+// the digits (and rids it of the one xcompmgr makes before the map). Call it
+// before the window is mapped and again whenever the native window is
+// re-created.
 void applyDesktopClockHints(QWidget *window);
 
 // Puts the window back above other topmost windows without activating it or

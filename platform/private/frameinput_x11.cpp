@@ -58,10 +58,10 @@ bool FrameInput::nativeEventFilter(const QByteArray &type, void *message, qintpt
         frame = isMinimalWindowManager(c) ? topLevelFrame(c, own) : XCB_NONE;
         copyToFrame();
     } else if (code == XCB_CONFIGURE_NOTIFY && frame != XCB_NONE) {
-        // The window moved inside its frame (the window manager taking off a
-        // title bar it gave the window at first) or changed its size. What the
-        // window manager sends of the frame's own moves (a drag) changes
-        // nothing here, and comes marked as sent.
+        // The window moved inside its frame or changed its size: the copy
+        // follows its place there. What the window manager sends of the
+        // frame's own moves (a drag) changes nothing here, and comes marked
+        // as sent.
         const auto *configured = static_cast<const xcb_configure_notify_event_t *>(message);
         if (configured->window == own && !(configured->response_type & 0x80))
             copyToFrame();

@@ -42,10 +42,10 @@ protected:
     QWidget *const window;
 
 private:
-    const bool withAlpha;
     void fillShownParts(const std::optional<QColor> &fill);
     void keepMouseOut();
 
+    const bool withAlpha;
     std::optional<ShapeKind> shapedAs;  // the kind of shape the window has, if any
     std::optional<QColor> windowFill;   // what the display fills newly shown parts with
     bool mouseThrough = false;
