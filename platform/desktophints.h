@@ -14,12 +14,13 @@ namespace Platform {
 // keeps a transient window on one workspace, whatever it asked for.
 Qt::WindowType desktopClockWindowType();
 
-// Keeps the window off the taskbar, the pager and KWin's Alt+Tab switcher and
-// shows it on every workspace, as a desktop clock belongs to the whole desktop,
-// and asks compositors that honour it (_COMPTON_SHADOW) for no drop shadow,
-// which would darken the desktop between the digits (and rids it of the one
-// xcompmgr makes before the map). Call it before the window is mapped and again
-// whenever the native window is re-created.
+// Keeps the window off the taskbar, the pager and the Alt+Tab switchers (KWin's,
+// fluxbox's and icewm's) and shows it on every workspace, as a desktop clock
+// belongs to the whole desktop, and asks compositors that honour it
+// (_COMPTON_SHADOW) for no drop shadow, which would darken the desktop between
+// the digits (and rids it of the one xcompmgr makes before the map). Call it
+// before the window is mapped and again whenever the native window is
+// re-created.
 void applyDesktopClockHints(QWidget *window);
 
 // Puts the window back above other topmost windows without activating it or

@@ -1,5 +1,6 @@
 #include "desktophints.h"
 #include "shared_x11.h"
+#include "windowmanager_x11.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,6 +42,26 @@ void sendToWindowManager(xcb_connection_t *c, xcb_window_t w, xcb_atom_t type,
                    reinterpret_cast<const char *>(&event));
 }
 
+// fluxbox and icewm keep a window out of their Alt+Tab cycle by its type alone.
+// There the clock is a splash window: both leave it on every workspace, above,
+// frameless and placed where it asks, and neither hands it the focus as it
+// maps; it still takes the focus it asks for, and a click's. Elsewhere a splash
+// window is centred or kept from the keys, so there it stays an ordinary one.
+// Qt lists its own types first (_KDE_NET_WM_WINDOW_TYPE_OVERRIDE), which both
+// pass over.
+void chooseWindowType(xcb_connection_t *c, xcb_window_t w)
+{
+    static const auto [windowType, normal, splash] =
+        internAtoms<3>(c, {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_SPLASH"});
+    const bool outOfCycleByType = isMinimalWindowManager(c);
+    QList<xcb_atom_t> types = atomList(c, w, windowType);
+    types.removeAll(normal);
+    types.removeAll(splash);
+    types.append(outOfCycleByType ? splash : normal);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, windowType, XCB_ATOM_ATOM, 32, uint32_t(types.size()),
+                        types.constData());
+}
+
 constexpr uint32_t allDesktops = 0xFFFFFFFF;
 constexpr uint32_t stateAdd = 1;
 constexpr uint32_t fromApplication = 1;
@@ -77,6 +98,7 @@ void applyDesktopClockHints(QWidget *window)
         sendToWindowManager(c, w, netWmDesktop, {allDesktops, fromApplication});
     } else {
         addStatesToProperty(c, w, netWmState, states);
+        chooseWindowType(c, w);
         askForNoShadow(c, window);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                             &allDesktops);

@@ -5,8 +5,8 @@
 // again, so a click still gives it the keys.
 #include "focusonmap.h"
 #include "shared_x11.h"
+#include "windowmanager_x11.h"
 
-#include <QByteArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,35 +14,6 @@
 namespace {
 
 using namespace Platform::X11;
-
-// The name the window manager gives itself (_NET_WM_NAME of the window that
-// _NET_SUPPORTING_WM_CHECK names); empty when none says.
-QByteArray windowManagerName(xcb_connection_t *c)
-{
-    const auto [check, name, utf8] = internAtoms<3>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
-    xcb_window_t wm = XCB_NONE;
-    auto *checkReply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, rootWindow(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    if (checkReply && checkReply->format == 32 && xcb_get_property_value_length(checkReply) == 4)
-        wm = *static_cast<const xcb_window_t *>(xcb_get_property_value(checkReply));
-    free(checkReply);
-    if (wm == XCB_NONE)
-        return {};
-    auto *nameReply = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, utf8, 0, 64), nullptr);
-    QByteArray result;
-    if (nameReply && nameReply->format == 8)
-        result = QByteArray(static_cast<const char *>(xcb_get_property_value(nameReply)),
-                            xcb_get_property_value_length(nameReply));
-    free(nameReply);
-    return result.toLower();
-}
-
-// Asked at each show: the user may replace the window manager meanwhile.
-bool focusesOnMapWhateverTheUserTime(xcb_connection_t *c)
-{
-    const QByteArray name = windowManagerName(c);
-    return name == "fluxbox" || name == "icewm" || name.startsWith("icewm ");
-}
 
 // WM_HINTS as nine 32-bit fields (ICCCM 4.1.2.4): flags, then input.
 constexpr uint32_t inputHint = 1;
@@ -80,7 +51,7 @@ namespace Platform {
 bool refuseFocusOnMap(QWidget *window)
 {
     xcb_connection_t *c = connection();
-    if (!c || !window->internalWinId() || !focusesOnMapWhateverTheUserTime(c))
+    if (!c || !window->internalWinId() || !isMinimalWindowManager(c))
         return false;
     setTakesInput(c, xcb_window_t(window->internalWinId()), false);
     return true;

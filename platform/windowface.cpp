@@ -6,21 +6,23 @@
 
 namespace Platform {
 
-ShapingFace::ShapingFace(QWidget *window) : window(window)
+ShapingFace::ShapingFace(QWidget *window, bool withAlpha) : window(window), withAlpha(withAlpha)
 {
     // The window paints nothing of its own: the label covers it, opaque, or draws
     // only its digits, and between them is whatever lies beneath. An alpha channel
     // lets a compositor blend the digits' edges with the desktop.
-    window->setAttribute(Qt::WA_TranslucentBackground);
+    if (withAlpha)
+        window->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 // Where a compositor blends the window with the desktop, the digits keep their
 // smooth edges, and the shape only lets the mouse through between them.
-// Elsewhere the window is cut to its strokes, and a smoothed edge would keep a
-// rim of a colour that is neither digit nor desktop.
+// Elsewhere, or without an alpha channel to blend, the window is cut to its
+// strokes, and a smoothed edge would keep a rim of a colour that is neither
+// digit nor desktop.
 bool ShapingFace::cutsOut() const
 {
-    return !compositorRunning();
+    return !withAlpha || !compositorRunning();
 }
 
 // Letting the mouse through over a compositor, the input shape is the empty
@@ -87,7 +89,9 @@ void ShapingFace::setMouseThrough(bool on)
 // A window manager that frames the window takes the window's shapes onto its
 // frame when it hears of them; an input shape set before it took the window on
 // (before its first map) it never hears of, and its frame would take the mouse.
-// So the empty one is set again once the window is on the screen.
+// So the empty one is set again once the window is on the screen. (fluxbox and
+// icewm take no input shape onto their frames at all; on X11 the face copies it
+// there itself.)
 bool ShapingFace::shownAgain()
 {
     if (!mouseThrough)

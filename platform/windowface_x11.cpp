@@ -1,6 +1,8 @@
+#include "frameinput_x11.h"
 #include "layershell.h"
 #include "shapingface.h"
 #include "shared_x11.h"
+#include "windowmanager_x11.h"
 
 #include <QList>
 #include <QWidget>
@@ -45,7 +47,10 @@ void setRegion(xcb_connection_t *c, xcb_window_t w, xcb_shape_kind_t kind, const
 class XShapeFace : public ShapingFace
 {
 public:
-    XShapeFace(QWidget *window, xcb_connection_t *c) : ShapingFace(window), c(c) {}
+    XShapeFace(QWidget *window, xcb_connection_t *c)
+        : ShapingFace(window, !framesAlphaWindowsUnreliably(c)), c(c), frameInput(c, window)
+    {
+    }
     SeeThroughMeans means() const override { return SeeThroughMeans::WindowShape; }
 
 protected:
@@ -61,6 +66,7 @@ protected:
         else
             setRegion(c, w, shapeKind, *devicePixels);
         xcb_flush(c);
+        frameInput.shapeChanged(kind == ShapeKind::Bounding, devicePixels.has_value());
     }
 
     void setFill(const std::optional<QColor> &fill) override
@@ -74,6 +80,7 @@ protected:
 
 private:
     xcb_connection_t *c;
+    FrameInput frameInput;
 };
 
 // An X server without SHAPE: the window's colour shows around the digits.

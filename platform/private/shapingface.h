@@ -19,7 +19,9 @@ enum class ShapeKind { Bounding, InputOnly };
 class ShapingFace : public WindowFace
 {
 public:
-    explicit ShapingFace(QWidget *window);
+    // Without an alpha channel (a window manager that cannot frame a window
+    // with one) the window is always cut to its digits, compositor or not.
+    explicit ShapingFace(QWidget *window, bool withAlpha = true);
 
     bool cutsOut() const override;
     bool needsShape() const override;
@@ -43,6 +45,7 @@ private:
     void fillShownParts(const std::optional<QColor> &fill);
     void keepMouseOut();
 
+    const bool withAlpha;
     std::optional<ShapeKind> shapedAs;  // the kind of shape the window has, if any
     std::optional<QColor> windowFill;   // what the display fills newly shown parts with
     bool mouseThrough = false;
