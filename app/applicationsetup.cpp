@@ -19,7 +19,7 @@ QString executableFolder()
 } // namespace
 #endif
 
-void LoadPluginsFromTheSystemOnly()
+void loadPluginsFromTheSystemOnly()
 {
 #ifndef Q_OS_WIN
     // Qt adds the executable's folder to the plugin paths when the application
@@ -42,7 +42,7 @@ void LoadPluginsFromTheSystemOnly()
 #endif
 }
 
-void PrepareApplication(QApplication &app)
+void prepareApplication(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Zorbel"));
     // The clock ends only by "Konec" or by its own close. Qt does not count the
@@ -50,7 +50,7 @@ void PrepareApplication(QApplication &app)
     // dialog or the about box would count as closing the last window and end the
     // program behind the user's back.
     QApplication::setQuitOnLastWindowClosed(false);
-    LoadCzechTranslation(app);
+    loadCzechTranslation(app);
 #ifndef Q_OS_WIN
     // The step above relies on how Qt makes its plugin paths; a Qt that makes
     // them otherwise is told at once, not found out by an attack.
@@ -60,7 +60,7 @@ void PrepareApplication(QApplication &app)
 #endif
 }
 
-void SetApplicationIcon()
+void setApplicationIcon()
 {
     QApplication::setWindowIcon(ClockIcon());
 }

@@ -9,13 +9,13 @@ class QApplication;
 // program, which Qt reads before any qt.conf beside the executable.) The
 // Windows build keeps its own plugins beside the exe, as a portable program
 // must, and leaves this out.
-void LoadPluginsFromTheSystemOnly();
+void loadPluginsFromTheSystemOnly();
 
 // What the program sets on its application object before any window exists:
 // name, Czech texts, and that only the clock decides when the program ends.
-void PrepareApplication(QApplication &app);
+void prepareApplication(QApplication &app);
 
 // The icon of every window. Only the dialogs and message boxes show it, and
 // loading it first loads Qt's image readers, which would hold up the clock's
 // first caption by several milliseconds: set it once the clock is up.
-void SetApplicationIcon();
+void setApplicationIcon();

@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     // Before anything that reads the environment: Qt and the libraries it loads
     // (D-Bus, fontconfig) read it once, as they start.
     Platform::useOwnEnvironment();
-    LoadPluginsFromTheSystemOnly();
+    loadPluginsFromTheSystemOnly();
     Platform::chooseDisplayConnection();
     // Without a display Qt would abort; a start that failed says why and says so
     // in its exit code.
@@ -41,12 +41,12 @@ int main(int argc, char *argv[])
     // Whatever escapes start-up or the loop is shown like any handler's error,
     // and the exit code says that the clock did not run.
     int exitCode = 0;
-    const bool ran = Guarded([&app, &exitCode] {
-        PrepareApplication(app);
+    const bool ran = guarded([&app, &exitCode] {
+        prepareApplication(app);
 
         // The clock and its settings dialog keep their settings in the one file
         // chosen here.
-        const SettingsLocation settings = ChooseSettingsLocation();
+        const SettingsLocation settings = chooseSettingsLocation();
         // One clock per settings file: a start while this user's clock runs on it
         // (a menu entry clicked twice, autostart and a start by hand) brings up
         // that clock's settings, as "zorbel --settings" does, and ends; with none
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         // The clock has the keyboard from the start, so Page Up and Page Down work
         // without a first click.
         Form1->activateWindow();
-        QTimer::singleShot(100, &SetApplicationIcon);
+        QTimer::singleShot(100, &setApplicationIcon);
 
         // Where the session ends or the system asks us to stop, the clock closes as
         // if its window were closed, so the settings are saved.
@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
                          [](QSessionManager &) { Form1->CloseUnattended(); });
 
         SettingsRequests requests(settings.file);
-        const auto openDialog = [] { Guarded([] { Form1->Nastaven1Click(); }); };
+        const auto openDialog = [] { guarded([] { Form1->Nastaven1Click(); }); };
         QObject::connect(&requests, &SettingsRequests::settingsRequested, Form1, openDialog);
         if (openSettings)
             QTimer::singleShot(0, Form1, openDialog);

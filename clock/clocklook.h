@@ -22,7 +22,7 @@ struct ClockLook
 };
 
 // The style is the four flags; the weight is either bold or not.
-inline void CopyStyle(const QFont &from, QFont &to)
+inline void copyStyle(const QFont &from, QFont &to)
 {
     to.setBold(from.bold());
     to.setItalic(from.italic());

@@ -7,7 +7,7 @@
 
 namespace ClockRules {
 
-QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSeconds)
+QString timeText(int hour, int minute, int second, bool leadingZero, bool showSeconds)
 {
     QString text = QString::number(hour) + QLatin1Char(':');
     if (minute < 10)
@@ -24,14 +24,14 @@ QString TimeText(int hour, int minute, int second, bool leadingZero, bool showSe
     return text;
 }
 
-TColor KeyColour(TColor current, TColor background, TColor font, bool transparent, std::optional<TColor> outline)
+TColor keyColour(TColor current, TColor background, TColor font, bool transparent, std::optional<TColor> outline)
 {
     // Compared as the window shows them: a stored colour may carry a high byte
     // (0xFF808080 is the gray 0x808080 on screen), which a comparison of whole
     // values would take for another colour and so pick the digits' own as key.
-    current = Shown(current);
-    background = Shown(background);
-    font = Shown(font);
+    current = shownColour(current);
+    background = shownColour(background);
+    font = shownColour(font);
     TColor key = current;
     if (background == clWhite)
         key = font == clGray ? clSilver : clGray;
@@ -43,7 +43,7 @@ TColor KeyColour(TColor current, TColor background, TColor font, bool transparen
     // background would cut the whole label out, one equal to the outline the
     // outline.
     const auto collides = [&](TColor c) {
-        return c == font || (!transparent && c == background) || (outline && c == Shown(*outline));
+        return c == font || (!transparent && c == background) || (outline && c == shownColour(*outline));
     };
     if (!collides(key))
         return key;
@@ -62,13 +62,13 @@ double Luminance(TColor c)
         const double v = channel / 255.0;
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const QColor q = ToQColor(c);
+    const QColor q = toQColor(c);
     return 0.2126 * linear(q.red()) + 0.7152 * linear(q.green()) + 0.0722 * linear(q.blue());
 }
 
 } // namespace
 
-TColor OutlineColour(TColor digits)
+TColor outlineColour(TColor digits)
 {
     // The contrast ratio of two luminances is (lighter + 0.05) / (darker + 0.05).
     const double l = Luminance(digits);
@@ -77,12 +77,12 @@ TColor OutlineColour(TColor digits)
     return againstBlack >= againstWhite ? clBlack : clWhite;
 }
 
-int OutlineWidth(qreal pixelSize)
+int outlineWidth(qreal pixelSize)
 {
     return pixelSize >= 40 ? WidestOutline : 1;
 }
 
-int FontSizeAfterKey(int size, int qtKey, bool shift)
+int fontSizeAfterKey(int size, int qtKey, bool shift)
 {
     const int step = shift ? 10 : 1;
     if (size > 2 && qtKey == Qt::Key_PageDown)
@@ -92,12 +92,12 @@ int FontSizeAfterKey(int size, int qtKey, bool shift)
     return size;
 }
 
-int ShownPointSize(int size)
+int shownPointSize(int size)
 {
     return size >= 1 ? size : std::max(1, -size);
 }
 
-int PositionFromPercent(int screenExtent, double percent)
+int positionFromPercent(int screenExtent, double percent)
 {
     const long double product = static_cast<long double>(screenExtent) * percent * 0.01L;
     // Far beyond any screen (a hand-edited 1E30, say) is as good as a million pixels
@@ -106,34 +106,34 @@ int PositionFromPercent(int screenExtent, double percent)
     return static_cast<int>(std::trunc(clamped));
 }
 
-float PercentFromPosition(int position, int screenExtent)
+float percentFromPosition(int position, int screenExtent)
 {
     return static_cast<float>(static_cast<long double>(position) * 100.0f / screenExtent);
 }
 
-QPoint PlaceFromPercent(const QRect &primary, double left, double top)
+QPoint placeFromPercent(const QRect &primary, double left, double top)
 {
-    return primary.topLeft() + QPoint(PositionFromPercent(primary.width(), left),
-                                      PositionFromPercent(primary.height(), top));
+    return primary.topLeft() + QPoint(positionFromPercent(primary.width(), left),
+                                      positionFromPercent(primary.height(), top));
 }
 
-QPoint ShownPosition(QPoint intended, QSize size, const QList<QRect> &screens, const QRect &primary)
+QPoint shownPosition(QPoint intended, QSize size, const QList<QRect> &screens, const QRect &primary)
 {
     const QRect window(intended, size);
     for (const QRect &screen : screens)
         if (screen.intersects(window))
             return intended;
-    return PlaceFromPercent(primary, 50.0, 50.0);
+    return placeFromPercent(primary, 50.0, 50.0);
 }
 
-bool IsWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio)
+bool isWherePlaced(QPoint position, QPoint placed, qreal devicePixelRatio)
 {
     const int slack = devicePixelRatio == std::floor(devicePixelRatio) ? 0 : 1;
     const QPoint off = position - placed;
     return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
 }
 
-MoveOwner WhoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint64> msSincePlaced,
+MoveOwner whoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint64> msSincePlaced,
                     std::optional<qint64> msSinceScreensChanged)
 {
     if (programPlacing)
@@ -149,21 +149,21 @@ MoveOwner WhoseMove(bool programPlacing, bool byWindowSystem, std::optional<qint
     return MoveOwner::User;
 }
 
-std::optional<QPoint> PlaceAfterDrag(QPoint actual, QPoint requested, QPoint before, qreal devicePixelRatio)
+std::optional<QPoint> placeAfterDrag(QPoint actual, QPoint requested, QPoint before, qreal devicePixelRatio)
 {
-    if (IsWherePlaced(actual, requested, devicePixelRatio))
+    if (isWherePlaced(actual, requested, devicePixelRatio))
         return requested;
-    if (IsWherePlaced(actual, before, devicePixelRatio))
+    if (isWherePlaced(actual, before, devicePixelRatio))
         return std::nullopt;
     return actual;
 }
 
-int MsToNextTick(const QDateTime &now)
+int msToNextTick(const QDateTime &now)
 {
     return std::max(1, 999 - now.time().msec());
 }
 
-bool IsEarlyTick(const QDateTime &now, qint64 shownSecond)
+bool isEarlyTick(const QDateTime &now, qint64 shownSecond)
 {
     return now.toSecsSinceEpoch() == shownSecond && now.time().msec() >= 500;
 }

@@ -14,17 +14,17 @@ inline constexpr TColor clTeal = 0x808000;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 
 // Only the low three bytes are a colour; anything above them is ignored.
-inline constexpr TColor Shown(TColor c)
+inline constexpr TColor shownColour(TColor c)
 {
     return c & 0xFFFFFF;
 }
 
-inline QColor ToQColor(TColor c)
+inline QColor toQColor(TColor c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-inline TColor FromQColor(const QColor &c)
+inline TColor fromQColor(const QColor &c)
 {
     return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }

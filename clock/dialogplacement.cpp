@@ -21,12 +21,12 @@ QPoint keptInside(QPoint at, QSize frame, const QRect &available)
 
 namespace DialogPlacement {
 
-QPoint AtDesign(QPoint designed, QSize frame, const QRect &screen, const QRect &available)
+QPoint atDesign(QPoint designed, QSize frame, const QRect &screen, const QRect &available)
 {
     return keptInside(screen.topLeft() + designed, frame, available);
 }
 
-QPoint Centred(QSize frame, const QRect &available)
+QPoint centred(QSize frame, const QRect &available)
 {
     QRect placed(QPoint(), frame);
     placed.moveCenter(available.center());

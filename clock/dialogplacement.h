@@ -15,9 +15,9 @@ inline constexpr QPoint SettingsPosition {416, 235};
 // The frame's top-left for a window designed at `designed` from the top-left of
 // `screen`: kept there when the frame lies wholly inside `available`, else moved
 // the least that brings it inside, to its top-left corner when it is larger.
-QPoint AtDesign(QPoint designed, QSize frame, const QRect &screen, const QRect &available);
+QPoint atDesign(QPoint designed, QSize frame, const QRect &screen, const QRect &available);
 
 // The frame's top-left that centres it on `available`, kept inside as above.
-QPoint Centred(QSize frame, const QRect &available);
+QPoint centred(QSize frame, const QRect &available);
 
 } // namespace DialogPlacement

@@ -165,7 +165,7 @@ QString SettingsFilePath()
 #endif
 }
 
-SettingsLocation ChooseSettingsLocation()
+SettingsLocation chooseSettingsLocation()
 {
 #ifdef ZORBEL_PACKAGED
     // Decided by the build, not by looking at where the executable lies: a package

@@ -82,7 +82,7 @@ QString SettingsFilePath();
 
 // The settings file for this run and its seed: asks the system once, so call it
 // once, at start-up.
-SettingsLocation ChooseSettingsLocation();
+SettingsLocation chooseSettingsLocation();
 
 // The section of the user running the clock. Asked of the system once: the
 // process's effective user cannot change while it runs.

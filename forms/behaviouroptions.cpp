@@ -96,7 +96,7 @@ void BehaviourOptions::showTrayIcon(bool on)
         trayIcon->installEventFilter(this);
         connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                Guarded(hooks.openSettings);
+                guarded(hooks.openSettings);
         });
     }
     if (trayIcon)

@@ -128,7 +128,7 @@ std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
         return std::nullopt;
 
     const QRect all(QPoint(), device);
-    const auto changed = built && built->look == now.look ? DifferingCharacters(built->text, now.text)
+    const auto changed = built && built->look == now.look ? differingCharacters(built->text, now.text)
                                                           : std::nullopt;
     built = now;
     outlined = outline > 0;
@@ -138,7 +138,7 @@ std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
         const QRect drawn = area.adjusted(-outline, 0, outline, 0).intersected(all);
         const QImage coverage = renderCaption(label, drawn, ratio);
         if (!outlined) {
-            strokesThere = shapeThere = CoveredPixels(coverage, drawn.topLeft(), threshold(label));
+            strokesThere = shapeThere = coveredPixels(coverage, drawn.topLeft(), threshold(label));
             return;
         }
         const std::vector<Runs> strokeRuns = runsOf(coverage, threshold(label));
@@ -166,7 +166,7 @@ std::optional<QRegion> CaptionShape::update(const TimeLabel &label, qreal ratio)
     return shape;
 }
 
-QRegion CoveredPixels(const QImage &coverage, QPoint offset, int threshold)
+QRegion coveredPixels(const QImage &coverage, QPoint offset, int threshold)
 {
     // Row by row into one list: no list of runs for every row.
     QList<QRect> rects;

@@ -52,4 +52,4 @@ private:
 
 // The pixels of an 8-bit coverage picture covered at least `threshold` (of 255),
 // moved by `offset`.
-QRegion CoveredPixels(const QImage &coverage, QPoint offset = {}, int threshold = 1);
+QRegion coveredPixels(const QImage &coverage, QPoint offset = {}, int threshold = 1);

@@ -47,20 +47,20 @@ std::pair<double, double> ClockPlace::placeToStore()
     settleDrag();
     // A hidden window hears of no move until it is shown.
     if (!window->isVisible()
-        && !ClockRules::IsWherePlaced(window->pos(), shownPosition(window->size()), window->devicePixelRatio())) {
+        && !ClockRules::isWherePlaced(window->pos(), shownPosition(window->size()), window->devicePixelRatio())) {
         intended = window->pos();
         userMoved = true;
     }
     if (!userMoved)
         return {left, top};
     const QRect primary = primaryGeometry();
-    return {ClockRules::PercentFromPosition(intended.x() - primary.x(), primary.width()),
-            ClockRules::PercentFromPosition(intended.y() - primary.y(), primary.height())};
+    return {ClockRules::percentFromPosition(intended.x() - primary.x(), primary.width()),
+            ClockRules::percentFromPosition(intended.y() - primary.y(), primary.height())};
 }
 
 QPoint ClockPlace::storedPlaceOnDesktop() const
 {
-    return ClockRules::PlaceFromPercent(primaryGeometry(), left, top);
+    return ClockRules::placeFromPercent(primaryGeometry(), left, top);
 }
 
 QPoint ClockPlace::shownPosition(QSize size) const
@@ -68,7 +68,7 @@ QPoint ClockPlace::shownPosition(QSize size) const
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(screen->geometry());
-    return ClockRules::ShownPosition(intended, size, screens, primaryGeometry());
+    return ClockRules::shownPosition(intended, size, screens, primaryGeometry());
 }
 
 void ClockPlace::placeWindow(QSize size)
@@ -93,7 +93,7 @@ void ClockPlace::windowMoved(bool byWindowSystem, QPoint from)
     if (placedByCompositor)
         return;
     QPoint now = window->pos();
-    switch (ClockRules::WhoseMove(placing, byWindowSystem, elapsed(placedAt), elapsed(screensChangedAt))) {
+    switch (ClockRules::whoseMove(placing, byWindowSystem, elapsed(placedAt), elapsed(screensChangedAt))) {
     case ClockRules::MoveOwner::Program:
     case ClockRules::MoveOwner::PlacementAnswer:
         return;
@@ -108,7 +108,7 @@ void ClockPlace::windowMoved(bool byWindowSystem, QPoint from)
         break;
     }
     const QPoint shown = shownPosition(window->size());
-    if (ClockRules::IsWherePlaced(now, shown, window->devicePixelRatio()))
+    if (ClockRules::isWherePlaced(now, shown, window->devicePixelRatio()))
         return;
     // Where it stood, which the press learnt: a tiling window manager may
     // keep it elsewhere than where the program placed it.
@@ -127,7 +127,7 @@ void ClockPlace::settleDrag()
     const DragStart start = *std::exchange(unsettledDrag, std::nullopt);
     const QPoint actual = Platform::screenPosition(window);
     const std::optional<QPoint> place =
-        ClockRules::PlaceAfterDrag(actual, intended, start.position, window->devicePixelRatio());
+        ClockRules::placeAfterDrag(actual, intended, start.position, window->devicePixelRatio());
     if (place) {
         intended = *place;
     } else {
@@ -135,7 +135,7 @@ void ClockPlace::settleDrag()
         userMoved = start.userMoved;
     }
     // Qt still believes in the refused moves.
-    if (!ClockRules::IsWherePlaced(actual, window->pos(), window->devicePixelRatio()))
+    if (!ClockRules::isWherePlaced(actual, window->pos(), window->devicePixelRatio()))
         learnPosition(actual);
 }
 

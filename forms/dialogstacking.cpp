@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-QScreen *ClockScreen()
+QScreen *clockScreen()
 {
     const QWidget *clock = ClockWindow();
     if (!clock)
@@ -17,7 +17,7 @@ QScreen *ClockScreen()
     return clock->screen();
 }
 
-void KeepAboveClock(QWidget *dialog)
+void keepAboveClock(QWidget *dialog)
 {
     // A clock that was never shown has no native window, and nothing to cover.
     const QWidget *clock = ClockWindow();
@@ -25,7 +25,7 @@ void KeepAboveClock(QWidget *dialog)
         dialog->windowHandle()->setTransientParent(clock->windowHandle());
 }
 
-QSize FrameSize(const QWidget *window)
+QSize framedSize(const QWidget *window)
 {
     // Designed: 322 x 236 outside, 314 x 209 inside.
     constexpr QSize designedFrame(322 - 314, 236 - 209);

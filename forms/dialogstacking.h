@@ -10,12 +10,12 @@ class QWidget;
 // transient for.
 
 // The screen the clock is on.
-QScreen *ClockScreen();
+QScreen *clockScreen();
 
 // Makes `dialog`, whose native window exists, transient for the clock; a dialog
 // of its own (a chooser) is then above the clock too.
-void KeepAboveClock(QWidget *dialog);
+void keepAboveClock(QWidget *dialog);
 
 // The size of a window with its frame. Before the window manager first frames it
 // the frame is unknown; one like the settings dialog's designed frame stands in.
-QSize FrameSize(const QWidget *window);
+QSize framedSize(const QWidget *window);

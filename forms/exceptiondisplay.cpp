@@ -29,22 +29,22 @@ void showAboveTheClock(const QString &text)
         from = ClockWindow();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, from);
     box.adjustSize();
-    box.move(DialogPlacement::Centred(FrameSize(&box), ClockScreen()->availableGeometry()));
+    box.move(DialogPlacement::centred(framedSize(&box), clockScreen()->availableGeometry()));
     box.exec();
 }
 
 } // namespace
 
-QString ExceptionText(const QString &message)
+QString exceptionText(const QString &message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }
 
-void ShowException(const QString &message)
+void showException(const QString &message)
 {
-    const QString text = ExceptionText(message);
+    const QString text = exceptionText(message);
     if (currentSink()) {
         currentSink()(text);
         return;
@@ -59,16 +59,16 @@ void RepeatingFaultDisplay::report(const std::optional<QString> &fault)
     if (!isNew || showing)
         return;
     showing = true;
-    ShowException(*fault);
+    showException(*fault);
     showing = false;
 }
 
-ExceptionSink SetExceptionSink(ExceptionSink sink)
+ExceptionSink setExceptionSink(ExceptionSink sink)
 {
     return std::exchange(currentSink(), std::move(sink));
 }
 
-void WriteExceptionToStderr(const QString &text)
+void writeExceptionToStderr(const QString &text)
 {
     // Straight to the stream, not through Qt's message handler: on Windows that
     // sends a program without a console to the debugger, and this text is the

@@ -13,25 +13,25 @@
 
 // The displayed text: the message, with a period added when its last character
 // sorts above ".".
-QString ExceptionText(const QString &message);
+QString exceptionText(const QString &message);
 
 // Shows the text in a critical message box titled with the application's name,
 // or hands it to the sink installed below.
-void ShowException(const QString &message);
+void showException(const QString &message);
 
 // Replaces the message box: tests script it, and a close requested by a signal or
 // the session manager writes to stderr because nobody may be there to answer.
 // An empty function restores the message box. Returns the previous sink.
 using ExceptionSink = std::function<void(const QString &text)>;
-ExceptionSink SetExceptionSink(ExceptionSink sink);
+ExceptionSink setExceptionSink(ExceptionSink sink);
 
 // Writes each text as one line on stderr.
-void WriteExceptionToStderr(const QString &text);
+void writeExceptionToStderr(const QString &text);
 
 // Runs a body and catches whatever it throws: its message, or nothing when the
 // body ran to its end. Exceptions must not travel through Qt's event loop.
 template<typename Body>
-std::optional<QString> Caught(Body &&body)
+std::optional<QString> caught(Body &&body)
 {
     try {
         body();
@@ -48,11 +48,11 @@ std::optional<QString> Caught(Body &&body)
 // Runs a handler's body; whatever it throws goes to the display. True when the
 // body ran to its end.
 template<typename Body>
-bool Guarded(Body &&body)
+bool guarded(Body &&body)
 {
-    const std::optional<QString> fault = Caught(std::forward<Body>(body));
+    const std::optional<QString> fault = caught(std::forward<Body>(body));
     if (fault)
-        ShowException(*fault);
+        showException(*fault);
     return !fault;
 }
 
@@ -67,7 +67,7 @@ public:
     template<typename Body>
     bool run(Body &&body)
     {
-        const std::optional<QString> fault = Caught(std::forward<Body>(body));
+        const std::optional<QString> fault = caught(std::forward<Body>(body));
         report(fault);
         return !fault;
     }

@@ -30,7 +30,7 @@ QFont designFont()
 // colour of a plain button.
 TColor buttonFace()
 {
-    return FromQColor(QApplication::palette().color(QPalette::Button));
+    return fromQColor(QApplication::palette().color(QPalette::Button));
 }
 
 // The format index is kept as text; a hand-edited one may be no number at all.
@@ -58,9 +58,9 @@ TForm7::TForm7(SettingsLocation settings)
 {
     ui->setupUi(this);
     setFont(designFont());
-    SetPaletteColour(this, QPalette::Window, ToQColor(clSkyBlue));
+    setPaletteColour(this, QPalette::Window, toQColor(clSkyBlue));
     // The sky blue frames the tab control; the controls on it keep the usual colour.
-    SetPaletteColour(ui->TabControl1, QPalette::Window, QApplication::palette().color(QPalette::Window));
+    setPaletteColour(ui->TabControl1, QPalette::Window, QApplication::palette().color(QPalette::Window));
     ui->Label2->adjustSize();
     // The format box is first in the tab order and has the keyboard when the dialog
     // opens; the tab strip of the single tab is no stop at all.
@@ -72,10 +72,10 @@ TForm7::TForm7(SettingsLocation settings)
     // OK is the button Enter clicks when no other button has the focus.
     ui->BitBtn1->setDefault(true);
 
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
-    connect(ui->Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn2Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(ui->Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn2Click(); }); });
 }
 
 TForm7::~TForm7() = default;
@@ -182,8 +182,8 @@ void TForm7::showEvent(QShowEvent *event)
     // A window restored by the window manager is not a new opening.
     if (event->spontaneous())
         return;
-    KeepAboveClock(this);
-    Guarded([this] { FormShow(); });
+    keepAboveClock(this);
+    guarded([this] { FormShow(); });
 }
 
 void TForm7::setVisible(bool visible)
@@ -198,14 +198,14 @@ void TForm7::setVisible(bool visible)
 // Each opening is on the clock's screen, where the clock could cover the dialog.
 void TForm7::placeOnClockScreen()
 {
-    const QScreen *screen = ClockScreen();
-    move(DialogPlacement::AtDesign(DialogPlacement::SettingsPosition, FrameSize(this),
+    const QScreen *screen = clockScreen();
+    move(DialogPlacement::atDesign(DialogPlacement::SettingsPosition, framedSize(this),
                                    screen->geometry(), screen->availableGeometry()));
 }
 
 void TForm7::closeEvent(QCloseEvent *event)
 {
-    Guarded([this] { FormClose(); });
+    guarded([this] { FormClose(); });
     event->accept();
 }
 
@@ -213,7 +213,7 @@ void TForm7::closeEvent(QCloseEvent *event)
 void TForm7::takeClockLook()
 {
     FontDialog1.Font.setPointSize(clockLook.font.pointSize());
-    CopyStyle(clockLook.font, FontDialog1.Font);
+    copyStyle(clockLook.font, FontDialog1.Font);
     ColorDialog2.Color = clockLook.background;
     FontDialog1.Color = clockLook.digits;
     FontDialog1.Font.setFamily(clockLook.font.family());

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-TColorDialog::TColorDialog(TColor design) : Color(design), Ask(&AskColour) {}
+TColorDialog::TColorDialog(TColor design) : Color(design), Ask(&askColour) {}
 
 void TColorDialog::Execute(QWidget *parent)
 {
@@ -16,7 +16,7 @@ void TColorDialog::Execute(QWidget *parent)
         Color = *chosen;
 }
 
-TFontDialog::TFontDialog(const QFont &design) : FontChoice{design}, Ask(&AskFont) {}
+TFontDialog::TFontDialog(const QFont &design) : FontChoice{design}, Ask(&askFont) {}
 
 void TFontDialog::Execute(QWidget *parent)
 {
@@ -24,12 +24,12 @@ void TFontDialog::Execute(QWidget *parent)
         static_cast<FontChoice &>(*this) = *chosen;
 }
 
-std::optional<TColor> AskColour(TColor current, QWidget *parent)
+std::optional<TColor> askColour(TColor current, QWidget *parent)
 {
-    const QColor chosen = QColorDialog::getColor(ToQColor(current), parent);
+    const QColor chosen = QColorDialog::getColor(toQColor(current), parent);
     if (!chosen.isValid()) // cancelled
         return std::nullopt;
-    return FromQColor(chosen);
+    return fromQColor(chosen);
 }
 
 namespace {
@@ -39,7 +39,7 @@ namespace {
 void showSwatch(QPushButton *button, TColor colour)
 {
     QPixmap swatch(16, 16);
-    swatch.fill(ToQColor(colour));
+    swatch.fill(toQColor(colour));
     button->setIcon(swatch);
 }
 
@@ -49,7 +49,7 @@ void addColourButton(QFontDialog &dialog, TColor &colour)
     QPushButton *button = buttons->addButton(QStringLiteral("Barva..."), QDialogButtonBox::ActionRole);
     showSwatch(button, colour);
     QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &colour, button] {
-        if (const std::optional<TColor> chosen = AskColour(colour, &dialog)) {
+        if (const std::optional<TColor> chosen = askColour(colour, &dialog)) {
             colour = *chosen;
             showSwatch(button, colour);
         }
@@ -58,7 +58,7 @@ void addColourButton(QFontDialog &dialog, TColor &colour)
 
 } // namespace
 
-std::optional<FontChoice> AskFont(const FontChoice &current, QWidget *parent)
+std::optional<FontChoice> askFont(const FontChoice &current, QWidget *parent)
 {
     // The chooser opens on the face the clock draws, and OK on that face is no change.
     const QFont offered = DrawnFace(current.Font);

@@ -47,8 +47,8 @@ public:
 };
 
 // The standard colour chooser.
-std::optional<TColor> AskColour(TColor current, QWidget *parent);
+std::optional<TColor> askColour(TColor current, QWidget *parent);
 
 // The standard font chooser (with underline and strike-out) and a "Barva..."
 // button for the colour, which Qt's font chooser does not offer on its own.
-std::optional<FontChoice> AskFont(const FontChoice &current, QWidget *parent);
+std::optional<FontChoice> askFont(const FontChoice &current, QWidget *parent);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // Gives one colour role of a widget's palette a new colour, keeping the others.
-inline void SetPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+inline void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);

@@ -10,7 +10,7 @@
 SeeThroughFace::SeeThroughFace(QWidget *window, TimeLabel *label)
     : QObject(window), window(window), label(label), face(Platform::WindowFace::forWindow(window))
 {
-    SetPaletteColour(window, QPalette::Window, ToQColor(key));
+    setPaletteColour(window, QPalette::Window, toQColor(key));
     // A compositor that starts or stops changes how the see-through edges are made.
     connect(Platform::CompositorWatch::instance(), &Platform::CompositorWatch::changed, this,
             &SeeThroughFace::follow);
@@ -21,7 +21,7 @@ SeeThroughFace::~SeeThroughFace() = default;
 void SeeThroughFace::setKeyColour(TColor c)
 {
     key = c;
-    SetPaletteColour(window, QPalette::Window, ToQColor(c));
+    setPaletteColour(window, QPalette::Window, toQColor(c));
     follow();
 }
 
@@ -87,7 +87,7 @@ void SeeThroughFace::update()
         captionShape.reset(); // the next one is built whole
     if (shape && cut && label->hasOutline())
         label->setStrokePixels(captionShape.strokes(), *shape);
-    face->showDigits(ToQColor(key), ToQColor(label->outlineColour().value_or(label->fontColor())), shape);
+    face->showDigits(toQColor(key), toQColor(label->outlineColour().value_or(label->fontColor())), shape);
     seeThroughShown = true;
     watchExposure(); // the native window exists now
 }

@@ -24,27 +24,27 @@ TimeLabel::TimeLabel(QWidget *parent) : QWidget(parent)
 int TimeLabel::fontSize() const
 {
     const int shown = font().pointSize();
-    return shown == ClockRules::ShownPointSize(storedSize) ? storedSize : shown;
+    return shown == ClockRules::shownPointSize(storedSize) ? storedSize : shown;
 }
 
 void TimeLabel::setFontSize(int size)
 {
     storedSize = size;
     QFont face = font();
-    face.setPointSize(ClockRules::ShownPointSize(size));
+    face.setPointSize(ClockRules::shownPointSize(size));
     setFont(face);
 }
 
 void TimeLabel::setBackgroundColor(TColor c)
 {
     backgroundColour = c;
-    SetPaletteColour(this, QPalette::Window, ToQColor(c));
+    setPaletteColour(this, QPalette::Window, toQColor(c));
 }
 
 void TimeLabel::setFontColor(TColor c)
 {
     textColour = c;
-    SetPaletteColour(this, QPalette::WindowText, ToQColor(c));
+    setPaletteColour(this, QPalette::WindowText, toQColor(c));
 }
 
 void TimeLabel::setCutOut(bool on)
@@ -68,12 +68,12 @@ void TimeLabel::setOutline(bool on)
 
 std::optional<TColor> TimeLabel::outlineColour() const
 {
-    return outline ? std::optional(ClockRules::OutlineColour(textColour)) : std::nullopt;
+    return outline ? std::optional(ClockRules::outlineColour(textColour)) : std::nullopt;
 }
 
 int TimeLabel::outlinePixels(qreal devicePixelRatio) const
 {
-    return outline ? ClockRules::OutlineWidth(QFontInfo(font()).pixelSize() * devicePixelRatio) : 0;
+    return outline ? ClockRules::outlineWidth(QFontInfo(font()).pixelSize() * devicePixelRatio) : 0;
 }
 
 // What a pixel showed while the cut left it out is not kept (painting may even
@@ -105,14 +105,14 @@ void TimeLabel::setCaption(const QString &text)
     if (cutOut || size() != sizeBefore)
         return;
     // Mostly only the last digit changes: only its pixels are drawn again.
-    const auto changed = DifferingCharacters(before, caption);
+    const auto changed = differingCharacters(before, caption);
     if (changed && advance == advanceBefore)
         update(charactersArea(changed->first, changed->second).toAlignedRect());
     else
         update();
 }
 
-std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, const QString &after)
+std::optional<std::pair<int, int>> differingCharacters(const QString &before, const QString &after)
 {
     if (before.size() != after.size())
         return std::nullopt;
@@ -153,7 +153,7 @@ void TimeLabel::drawCaption(QPainter &painter, const QRectF &area) const
     if (cutOut) // a cut is whole pixels: strokes without smoothing fit it best
         face.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(face);
-    painter.setPen(ToQColor(textColour));
+    painter.setPen(toQColor(textColour));
     // The caption in its own direction, as its outline (QPainterPath::addText)
     // and the window's shape (a painter on an image) lay it out: since Qt 6.8 a
     // widget's painter starts in the widget's direction instead, and put a
@@ -192,7 +192,7 @@ void TimeLabel::drawOutline(QPainter &painter) const
         strokes.addPath(decorationPath(ratio));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, smoothOutline());
-    painter.strokePath(strokes, QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
+    painter.strokePath(strokes, QPen(toQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
                                      Qt::RoundCap, Qt::RoundJoin));
     painter.restore();
 }
@@ -275,11 +275,11 @@ std::optional<CaptionScene> TimeLabel::scene(const QPainter &painter)
     look.font = font();
     look.dpi = dpi;
     look.background = isTransparent() ? QColor(Qt::transparent) : background.color();
-    look.pen = ToQColor(textColour);
+    look.pen = toQColor(textColour);
     if (outline) {
         // As drawOutline places the letters' outlines.
         const qreal ratio = painter.device()->devicePixelRatioF();
-        look.outline = QPen(ToQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
+        look.outline = QPen(toQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
                             Qt::RoundCap, Qt::RoundJoin);
         look.smoothOutline = smoothOutline();
         measured.setFont(font(), logicalDpiY());
@@ -309,7 +309,7 @@ void TimeLabel::paintEvent(QPaintEvent *event)
         drawCaption(painter, event->rect());
         return;
     }
-    painter.fillRect(rect(), ToQColor(outline ? *outlineColour() : textColour));
+    painter.fillRect(rect(), toQColor(outline ? *outlineColour() : textColour));
     if (!outline)
         return;
     // Whole device pixels, exactly those of the cut's strokes.
@@ -318,5 +318,5 @@ void TimeLabel::paintEvent(QPaintEvent *event)
                             .toAlignedRect();
     painter.scale(1 / ratio, 1 / ratio);
     for (const QRect &r : strokePixels.intersected(dirty))
-        painter.fillRect(r, ToQColor(textColour));
+        painter.fillRect(r, toQColor(textColour));
 }

@@ -15,7 +15,7 @@ class QPainterPath;
 
 // The first and last characters in which two different captions of one length
 // differ; nothing when their lengths differ.
-std::optional<std::pair<int, int>> DifferingCharacters(const QString &before, const QString &after);
+std::optional<std::pair<int, int>> differingCharacters(const QString &before, const QString &after);
 
 // The clock's time label: one line of text, centred, as large as the text (as a
 // plain label sizes itself), in colours kept as the settings file stores them,
@@ -31,7 +31,7 @@ public:
     QSize sizeHint() const override;
 
     // The font's size as the settings file stores it: points, or from 0 down a
-    // small face (ClockRules::ShownPointSize). A font given with another point
+    // small face (ClockRules::shownPointSize). A font given with another point
     // size (the settings dialog's) counts with that size.
     int fontSize() const;
     void setFontSize(int size);
@@ -60,7 +60,7 @@ public:
     void drawCaption(QPainter &painter) const { drawCaption(painter, QRectF(rect())); }
 
     // An outline around the strokes, black or white, whichever stands out from
-    // the digits (ClockRules::OutlineColour): readable on any wallpaper.
+    // the digits (ClockRules::outlineColour): readable on any wallpaper.
     bool hasOutline() const { return outline; }
     void setOutline(bool on);
     // The outline's colour; nothing without one.

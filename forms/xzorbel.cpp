@@ -67,9 +67,9 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
     N1 = PopupMenu1->addSeparator();
     Npovda1 = PopupMenu1->addAction(QStringLiteral("O aplikaci..."));
     Konec1 = PopupMenu1->addAction(QStringLiteral("Konec"));
-    connect(Nastaven1, &QAction::triggered, this, [this] { Guarded([this] { Nastaven1Click(); }); });
-    connect(Npovda1, &QAction::triggered, this, [this] { Guarded([this] { Npovda1Click(); }); });
-    connect(Konec1, &QAction::triggered, this, [this] { Guarded([this] { Konec1Click(); }); });
+    connect(Nastaven1, &QAction::triggered, this, [this] { guarded([this] { Nastaven1Click(); }); });
+    connect(Npovda1, &QAction::triggered, this, [this] { guarded([this] { Npovda1Click(); }); });
+    connect(Konec1, &QAction::triggered, this, [this] { guarded([this] { Konec1Click(); }); });
 
     if (Platform::onLayerShell()) {
         layerShell = new Platform::LayerShellClock(this);
@@ -80,7 +80,7 @@ TForm1::TForm1(SettingsLocation settings, ClockSource nowSource)
                                     [this](const QWheelEvent &wheel) { return sizeByWheel(wheel); }});
 
     IniFile = std::make_unique<TIniFile>(std::move(settings.file), std::move(settings.seed));
-    Guarded([this] { FormCreate(); });
+    guarded([this] { FormCreate(); });
     place.watchScreens();
     armTick();
 }
@@ -96,7 +96,7 @@ TForm1::~TForm1()
 
 QString TForm1::ComposeTimeText(int hour, int minute, int second) const
 {
-    return ClockRules::TimeText(hour, minute, second, LeadingZero, ShowSeconds);
+    return ClockRules::timeText(hour, minute, second, LeadingZero, ShowSeconds);
 }
 
 void TForm1::FitToLabel()
@@ -108,7 +108,7 @@ void TForm1::FitToLabel()
 
 void TForm1::ApplyColourKey()
 {
-    Color = ClockRules::KeyColour(Color, Label1->backgroundColor(), Label1->fontColor(), Label1->isTransparent(),
+    Color = ClockRules::keyColour(Color, Label1->backgroundColor(), Label1->fontColor(), Label1->isTransparent(),
                                   Label1->outlineColour());
     face->setKeyColour(Color);
 }
@@ -174,7 +174,7 @@ void TForm1::armTick()
 // takes.
 void TForm1::armTick(const QDateTime &readAt)
 {
-    Timer1->start(int(std::max<qint64>(1, ClockRules::MsToNextTick(readAt))));
+    Timer1->start(int(std::max<qint64>(1, ClockRules::msToNextTick(readAt))));
 }
 
 void TForm1::onTimerFired()
@@ -186,7 +186,7 @@ void TForm1::onTimerFired()
     // Armed before the tick, also so that the clock goes on ticking under a
     // message box the tick opens (it runs its own event loop).
     armTick(t);
-    if (!ClockRules::IsEarlyTick(t, shownSecond))
+    if (!ClockRules::isEarlyTick(t, shownSecond))
         tickFaults.run([this, &t] { showTime(t); });
     // Where the system tells of neither, the tick asks whether a full-screen
     // window came or went and puts the clock back above windows that pushed it
@@ -198,7 +198,7 @@ void TForm1::onTimerFired()
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const int size = Label1->fontSize();
-    const int next = ClockRules::FontSizeAfterKey(size, key, modifiers & Qt::ShiftModifier);
+    const int next = ClockRules::fontSizeAfterKey(size, key, modifiers & Qt::ShiftModifier);
     if (next != size)
         Label1->setFontSize(next);
     FitToLabel();
@@ -262,7 +262,7 @@ void TForm1::Konec1Click()
     // A save that cannot be written must not keep the user from leaving: its
     // message is shown, and the program ends all the same. The store never leaves
     // a half-written file, so what was stored before stays.
-    Guarded([this] { SaveSettings(); });
+    guarded([this] { SaveSettings(); });
     // exit(), not quit(): quit() would first close the windows and so run the close
     // handlers, which save a second time.
     QCoreApplication::exit(0);
@@ -280,9 +280,9 @@ void TForm1::FormClose()
 
 void TForm1::CloseUnattended()
 {
-    const ExceptionSink previous = SetExceptionSink(&WriteExceptionToStderr);
+    const ExceptionSink previous = setExceptionSink(&writeExceptionToStderr);
     close();
-    SetExceptionSink(previous);
+    setExceptionSink(previous);
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
@@ -290,7 +290,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     // Shift+F10 is the keyboard's other way to the menu, beside the menu key.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
         PopupMenu1->popup(mapToGlobal(rect().center()));
-    Guarded([&] { FormKeyDown(event->key(), event->modifiers()); });
+    guarded([&] { FormKeyDown(event->key(), event->modifiers()); });
 }
 
 void TForm1::mousePressEvent(QMouseEvent *event)
@@ -313,17 +313,17 @@ void TForm1::mousePressEvent(QMouseEvent *event)
     const QPointF origin = event->globalPosition() - event->position();
     if (qAbs(origin.x() - x()) >= 1 || qAbs(origin.y() - y()) >= 1)
         place.learnPosition(origin.toPoint());
-    Guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });
+    guarded([&] { FormMouseDown(event->button(), event->globalPosition().toPoint()); });
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent *event)
 {
-    Guarded([&] { FormMouseMove(event->globalPosition().toPoint()); });
+    guarded([&] { FormMouseMove(event->globalPosition().toPoint()); });
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent *event)
 {
-    Guarded([&] { FormMouseUp(); });
+    guarded([&] { FormMouseUp(); });
     // The menu opens where the right button is let go: opened on the press, the
     // release would land on one of its items and run it ("Konec" ends the clock).
     if (event->button() == Qt::RightButton)
@@ -340,7 +340,7 @@ void TForm1::moveEvent(QMoveEvent *event)
 
 void TForm1::resizeEvent(QResizeEvent *)
 {
-    Guarded([&] { FormResize(); });
+    guarded([&] { FormResize(); });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
@@ -354,8 +354,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     // Neither save keeps the clock from closing. When the first fails, the second
     // would fail the same way a moment later and only repeat the message.
-    if (Guarded([this] { FormCloseQuery(); }))
-        Guarded([this] { FormClose(); });
+    if (guarded([this] { FormCloseQuery(); }))
+        guarded([this] { FormClose(); });
     event->accept();
     // Closing the clock ends the program; nothing else quits it when windows close.
     QCoreApplication::exit(0);

@@ -22,7 +22,7 @@ void TForm1::takeChosen(const ClockLook &look, const ClockBehaviour &behaviour)
     Label1->setTransparent(look.seeThrough);
     QFont font = Label1->font();
     font.setFamily(look.font.family());
-    CopyStyle(look.font, font);
+    copyStyle(look.font, font);
     Label1->setFontColor(look.digits);
     Label1->setOutline(look.outline);
     font.setPointSize(look.font.pointSize());

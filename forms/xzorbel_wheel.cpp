@@ -39,7 +39,7 @@ bool TForm1::sizeByWheel(const QWheelEvent &event)
     while (std::abs(wheelTurned) >= notch) {
         const bool up = wheelTurned > 0;
         wheelTurned -= up ? notch : -notch;
-        Guarded([&] { FormKeyDown(up ? Qt::Key_PageUp : Qt::Key_PageDown, event.modifiers()); });
+        guarded([&] { FormKeyDown(up ? Qt::Key_PageUp : Qt::Key_PageDown, event.modifiers()); });
     }
     return true;
 }

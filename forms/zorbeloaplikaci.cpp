@@ -54,12 +54,12 @@ TForm3::TForm3()
     ui->setupUi(this);
     setFixedSize(size());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, false));
-    SetPaletteColour(this, QPalette::Window, ToQColor(clSkyBlue));
+    setPaletteColour(this, QPalette::Window, toQColor(clSkyBlue));
 
     QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 23, true);
     title.setUnderline(true);
     ui->Label1->setFont(title);
-    SetPaletteColour(ui->Label1, QPalette::WindowText, ToQColor(clTeal));
+    setPaletteColour(ui->Label1, QPalette::WindowText, toQColor(clTeal));
     ui->Label2->setFont(pixelFont(QStringLiteral("Myriad Web"), 19, true));
     ui->Label3->setFont(pixelFont(QStringLiteral("Times New Roman"), 16, true));
     ui->Label3->setText(ui->Label3->text() + QStringLiteral(ZORBEL_CONTACT_EMAIL));
@@ -73,7 +73,7 @@ TForm3::TForm3()
     tick.addFile(QStringLiteral(":/images/tick-disabled.png"), QSize(), QIcon::Disabled);
     ui->BitBtn1->button(QDialogButtonBox::Ok)->setIcon(tick);
     ui->BitBtn1->button(QDialogButtonBox::Ok)->setIconSize(QSize(18, 18));
-    connect(ui->BitBtn1, &QDialogButtonBox::accepted, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    connect(ui->BitBtn1, &QDialogButtonBox::accepted, this, [this] { guarded([this] { BitBtn1Click(); }); });
 }
 
 TForm3::~TForm3() = default;
@@ -88,7 +88,7 @@ void TForm3::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The native window exists now and is not yet on the screen.
     if (!event->spontaneous())
-        KeepAboveClock(this);
+        keepAboveClock(this);
 }
 
 void TForm3::setVisible(bool visible)
@@ -98,6 +98,6 @@ void TForm3::setVisible(bool visible)
     // is placed before its native window exists, when a position is still taken
     // as the frame's.
     if (visible && !isVisible())
-        move(DialogPlacement::Centred(FrameSize(this), ClockScreen()->availableGeometry()));
+        move(DialogPlacement::centred(framedSize(this), clockScreen()->availableGeometry()));
     QDialog::setVisible(visible);
 }

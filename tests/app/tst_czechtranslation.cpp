@@ -17,7 +17,7 @@ private slots:
         QDialogButtonBox before(QDialogButtonBox::Cancel);
         QCOMPARE(before.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 
-        LoadCzechTranslation(*qApp);
+        loadCzechTranslation(*qApp);
         QDialogButtonBox after(QDialogButtonBox::Cancel);
         QCOMPARE(after.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušit"));
         QColorDialog colours;

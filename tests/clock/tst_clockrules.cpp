@@ -34,7 +34,7 @@ private slots:
         QFETCH(bool, leadingZero);
         QFETCH(bool, seconds);
         QFETCH(QString, expected);
-        QCOMPARE(TimeText(time.hour(), time.minute(), time.second(), leadingZero, seconds), expected);
+        QCOMPARE(ClockRules::timeText(time.hour(), time.minute(), time.second(), leadingZero, seconds), expected);
     }
 
     void keyColour_data()
@@ -78,7 +78,7 @@ private slots:
         QFETCH(bool, transparent);
         QFETCH(std::optional<TColor>, outline);
         QFETCH(TColor, expected);
-        QCOMPARE(KeyColour(current, background, font, transparent, outline), expected);
+        QCOMPARE(ClockRules::keyColour(current, background, font, transparent, outline), expected);
     }
 
     // The outline stands out from the digits: black for light digits, white for
@@ -102,15 +102,15 @@ private slots:
     {
         QFETCH(TColor, digits);
         QFETCH(TColor, expected);
-        QCOMPARE(OutlineColour(digits), expected);
+        QCOMPARE(ClockRules::outlineColour(digits), expected);
     }
 
     void outlineWidth()
     {
-        QCOMPARE(OutlineWidth(8), 1);
-        QCOMPARE(OutlineWidth(39.5), 1);
-        QCOMPARE(OutlineWidth(40), 2);
-        QCOMPARE(OutlineWidth(1600), WidestOutline);
+        QCOMPARE(ClockRules::outlineWidth(8), 1);
+        QCOMPARE(ClockRules::outlineWidth(39.5), 1);
+        QCOMPARE(ClockRules::outlineWidth(40), 2);
+        QCOMPARE(ClockRules::outlineWidth(1600), WidestOutline);
     }
 
     void fontSizeKeys_data()
@@ -142,27 +142,27 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, shift);
         QFETCH(int, expected);
-        QCOMPARE(FontSizeAfterKey(size, key, shift), expected);
+        QCOMPARE(ClockRules::fontSizeAfterKey(size, key, shift), expected);
     }
 
     void shownPointSize()
     {
         for (const auto &[stored, shown] : {std::pair{40, 40}, {1, 1}, {0, 1}, {-1, 1}, {-7, 7}})
-            QCOMPARE(ShownPointSize(stored), shown);
+            QCOMPARE(ClockRules::shownPointSize(stored), shown);
     }
 
     void position()
     {
-        QCOMPARE(PositionFromPercent(800, 25.0), 200);
-        QCOMPARE(PositionFromPercent(800, 50.0), 400);
-        QCOMPARE(PositionFromPercent(600, double(PercentFromPosition(143, 600))), 143);
-        QCOMPARE(PositionFromPercent(768, double(PercentFromPosition(125, 768))), 124); // one nearer zero
-        QCOMPARE(PositionFromPercent(800, -3.5), -28);
-        QCOMPARE(PositionFromPercent(800, -0.1), 0); // toward zero, not down
-        QCOMPARE(PositionFromPercent(800, 1e30), 1000000);
-        QCOMPARE(double(PercentFromPosition(201, 800)), 25.125);
-        QCOMPARE(double(PercentFromPosition(143, 600)), double(23.833334f));
-        QVERIFY(PercentFromPosition(401, 800) > 50.0f);
+        QCOMPARE(ClockRules::positionFromPercent(800, 25.0), 200);
+        QCOMPARE(ClockRules::positionFromPercent(800, 50.0), 400);
+        QCOMPARE(ClockRules::positionFromPercent(600, double(ClockRules::percentFromPosition(143, 600))), 143);
+        QCOMPARE(ClockRules::positionFromPercent(768, double(ClockRules::percentFromPosition(125, 768))), 124); // one nearer zero
+        QCOMPARE(ClockRules::positionFromPercent(800, -3.5), -28);
+        QCOMPARE(ClockRules::positionFromPercent(800, -0.1), 0); // toward zero, not down
+        QCOMPARE(ClockRules::positionFromPercent(800, 1e30), 1000000);
+        QCOMPARE(double(ClockRules::percentFromPosition(201, 800)), 25.125);
+        QCOMPARE(double(ClockRules::percentFromPosition(143, 600)), double(23.833334f));
+        QVERIFY(ClockRules::percentFromPosition(401, 800) > 50.0f);
     }
 
     void positionRoundTrip()
@@ -171,7 +171,7 @@ private slots:
         // never more and never further out.
         for (int extent : {600, 768, 800, 1080, 1920, 2160}) {
             for (int pos = -extent; pos <= extent; ++pos) {
-                const int back = PositionFromPercent(extent, double(PercentFromPosition(pos, extent)));
+                const int back = ClockRules::positionFromPercent(extent, double(ClockRules::percentFromPosition(pos, extent)));
                 const int drift = pos - back;
                 QVERIFY2(pos >= 0 ? (drift == 0 || drift == 1) : (drift == 0 || drift == -1),
                          qPrintable(QStringLiteral("%1 of %2 came back as %3").arg(pos).arg(extent).arg(back)));
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QPoint, position);
         QFETCH(qreal, ratio);
         QFETCH(bool, expected);
-        QCOMPARE(IsWherePlaced(position, QPoint(170, 153), ratio), expected);
+        QCOMPARE(ClockRules::isWherePlaced(position, QPoint(170, 153), ratio), expected);
     }
 
     void whoseMove_data()
@@ -237,7 +237,7 @@ private slots:
         QFETCH(std::optional<qint64>, sincePlaced);
         QFETCH(std::optional<qint64>, sinceScreens);
         QFETCH(MoveOwner, expected);
-        QCOMPARE(WhoseMove(placing, byWindowSystem, sincePlaced, sinceScreens), expected);
+        QCOMPARE(ClockRules::whoseMove(placing, byWindowSystem, sincePlaced, sinceScreens), expected);
     }
 
     // The drag stood at 100,100 and asked for 200,150 last.
@@ -262,7 +262,7 @@ private slots:
         QFETCH(QPoint, actual);
         QFETCH(qreal, ratio);
         QFETCH(std::optional<QPoint>, expected);
-        QCOMPARE(PlaceAfterDrag(actual, QPoint(200, 150), QPoint(100, 100), ratio), expected);
+        QCOMPARE(ClockRules::placeAfterDrag(actual, QPoint(200, 150), QPoint(100, 100), ratio), expected);
     }
 
     void tickIsArmedForTheLastMillisecondBeforeTheBoundary_data()
@@ -278,18 +278,18 @@ private slots:
     {
         QFETCH(int, msec);
         QFETCH(int, expected);
-        QCOMPARE(MsToNextTick(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 4, msec))), expected);
+        QCOMPARE(ClockRules::msToNextTick(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 4, msec))), expected);
     }
 
     void earlyTick()
     {
         const QDateTime shown(QDate(2026, 12, 15), QTime(12, 0, 4));
         const qint64 s = shown.toSecsSinceEpoch();
-        QVERIFY(IsEarlyTick(shown.addMSecs(998), s));      // before the boundary: wait
-        QVERIFY(!IsEarlyTick(shown.addMSecs(1001), s));    // on time
-        QVERIFY(!IsEarlyTick(shown.addMSecs(1950), s));    // late: still shows the new second
-        QVERIFY(!IsEarlyTick(shown.addMSecs(-1000), s));   // clock stepped back: show it
-        QVERIFY(!IsEarlyTick(shown.addMSecs(120), s));     // stepped back by a second
+        QVERIFY(ClockRules::isEarlyTick(shown.addMSecs(998), s));      // before the boundary: wait
+        QVERIFY(!ClockRules::isEarlyTick(shown.addMSecs(1001), s));    // on time
+        QVERIFY(!ClockRules::isEarlyTick(shown.addMSecs(1950), s));    // late: still shows the new second
+        QVERIFY(!ClockRules::isEarlyTick(shown.addMSecs(-1000), s));   // clock stepped back: show it
+        QVERIFY(!ClockRules::isEarlyTick(shown.addMSecs(120), s));     // stepped back by a second
     }
 
     void exceptionText_data()
@@ -307,7 +307,7 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, expected);
-        QCOMPARE(ExceptionText(message), expected);
+        QCOMPARE(::exceptionText(message), expected);
     }
 };
 

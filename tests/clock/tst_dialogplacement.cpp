@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(QRect, screen);
         QFETCH(QRect, available);
-        const QPoint placed = DialogPlacement::AtDesign(DialogPlacement::SettingsPosition, settingsFrame,
+        const QPoint placed = DialogPlacement::atDesign(DialogPlacement::SettingsPosition, settingsFrame,
                                                         screen, available);
         QTEST(placed, "expected");
         if (available.width() >= settingsFrame.width() && available.height() >= settingsFrame.height())
@@ -66,7 +66,7 @@ private slots:
     void aboutBox()
     {
         QFETCH(QRect, available);
-        QTEST(DialogPlacement::Centred(aboutFrame, available), "expected");
+        QTEST(DialogPlacement::centred(aboutFrame, available), "expected");
     }
 };
 

@@ -21,9 +21,9 @@ DialogWindows::DialogWindows(const Stored &stored, File file)
     for (const auto &[key, value] : stored)
         ini.WriteString(UserSection(), key, value);
 
-    static const bool prepared = (PrepareApplication(*qApp), true); // as the program does, once
+    static const bool prepared = (prepareApplication(*qApp), true); // as the program does, once
     Q_UNUSED(prepared);
-    previousSink = SetExceptionSink([this](const QString &text) { messages << text; });
+    previousSink = setExceptionSink([this](const QString &text) { messages << text; });
     Form1 = new TForm1(iniPath, [this] { return now; });
     Form3 = new TForm3();
     Form7 = new TForm7(iniPath);
@@ -34,7 +34,7 @@ DialogWindows::~DialogWindows()
     delete std::exchange(Form7, nullptr);
     delete std::exchange(Form3, nullptr);
     delete std::exchange(Form1, nullptr);
-    SetExceptionSink(previousSink);
+    setExceptionSink(previousSink);
 }
 
 QString DialogWindows::stored(const QString &key) const

@@ -30,7 +30,7 @@ class AboutBoxTest : public QObject
     // (the box is placed before it has a frame); the rule is in tst_dialogplacement.
     static bool centred()
     {
-        const QPoint centre = ClockScreen()->availableGeometry().center();
+        const QPoint centre = clockScreen()->availableGeometry().center();
         return (Form3->frameGeometry().center() - centre).manhattanLength() <= 16;
     }
 

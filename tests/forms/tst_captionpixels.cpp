@@ -45,7 +45,7 @@ QImage paintedTheOldWay(const TimeLabel &label, qreal ratio)
 {
     QImage image(label.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(label.isTransparent() ? QColor(Qt::transparent) : ToQColor(label.backgroundColor()));
+    image.fill(label.isTransparent() ? QColor(Qt::transparent) : toQColor(label.backgroundColor()));
     QPainter painter(&image);
     const QString caption = label.text();
     if (label.hasOutline()) {
@@ -57,12 +57,12 @@ QImage paintedTheOldWay(const TimeLabel &label, qreal ratio)
         strokes.addText(baseline, label.font(), caption);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.strokePath(strokes, QPen(ToQColor(*label.outlineColour()), 2.0 * label.outlinePixels(ratio) / ratio,
+        painter.strokePath(strokes, QPen(toQColor(*label.outlineColour()), 2.0 * label.outlinePixels(ratio) / ratio,
                                          Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.restore();
     }
     painter.setFont(label.font());
-    painter.setPen(ToQColor(label.fontColor()));
+    painter.setPen(toQColor(label.fontColor()));
     painter.drawText(QRectF(label.rect()), Qt::AlignCenter, caption);
     return image;
 }
@@ -79,7 +79,7 @@ QRegion strokesTheOldWay(const TimeLabel &label, qreal ratio)
     painter.setFont(face);
     painter.drawText(QRectF(label.rect()), Qt::AlignCenter, label.text());
     painter.end();
-    return CoveredPixels(coverage, {}, 128);
+    return coveredPixels(coverage, {}, 128);
 }
 
 QImage rendered(TimeLabel &label, qreal ratio, QImage onto, const QRegion &area)
@@ -160,7 +160,7 @@ private slots:
                 continue;
             }
             const QImage expected = paintedTheOldWay(label, ratio);
-            const auto changed = DifferingCharacters(before, caption);
+            const auto changed = differingCharacters(before, caption);
             const bool partly = !shown.isNull() && label.size() == sizeBefore && changed;
             const QRegion area = partly ? QRegion(label.charactersArea(changed->first, changed->second).toAlignedRect())
                                         : QRegion(label.rect());

@@ -576,7 +576,7 @@ private slots:
         clock.reset();
         FailingClock failing(iniPath(), [this] { return fakeNow; });
         QStringList shown;
-        const ExceptionSink previous = SetExceptionSink([&](const QString &text) { shown << text; });
+        const ExceptionSink previous = setExceptionSink([&](const QString &text) { shown << text; });
         const auto tick = [&](const char *fault) {
             failing.fault = QString::fromLatin1(fault);
             // The file changes before each tick, so that each tick reads it: an
@@ -593,7 +593,7 @@ private slots:
         QCOMPARE(failing.Label1->text(), u"12:00:07"_s);
         QVERIFY(tick("Unable to write to /x") && tick("Unable to write to /x"));
         QVERIFY(tick("") && tick("std::bad_alloc"));
-        SetExceptionSink(previous);
+        setExceptionSink(previous);
         QCOMPARE(shown, (QStringList{u"std::bad_alloc."_s, u"Unable to write to /x."_s, u"std::bad_alloc."_s}));
         QCOMPARE(failing.Label1->text(), u"12:00:11"_s);
     }

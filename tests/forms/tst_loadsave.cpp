@@ -53,7 +53,7 @@ private slots:
     void initTestCase()
     {
         section = UserSection();
-        SetExceptionSink([this](const QString &text) { shownErrors << text; });
+        setExceptionSink([this](const QString &text) { shownErrors << text; });
         QCOMPARE(screen(), QSize(800, 600)); // the offscreen screen the examples assume
     }
     void init()

@@ -465,7 +465,7 @@ private slots:
                 sawColourButton = true;
                 QTimer::singleShot(0, [] {
                     if (auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
-                        colours->setCurrentColor(ToQColor(red));
+                        colours->setCurrentColor(toQColor(red));
                         colours->accept();
                     }
                 });
@@ -476,7 +476,7 @@ private slots:
             dialog->setCurrentFont(font);
             confirm ? dialog->accept() : dialog->reject();
         });
-        const std::optional<FontChoice> chosen = AskFont(courier(12, clBlack), nullptr);
+        const std::optional<FontChoice> chosen = askFont(courier(12, clBlack), nullptr);
 
         QVERIFY(sawColourButton);
         QCOMPARE(chosen.has_value(), confirm);
