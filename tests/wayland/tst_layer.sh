@@ -34,7 +34,10 @@ grow() {
     return 1
 }
 check_eventually "Page Up grows the clicked clock" grow
+# The probe's last word on its focus: in once the click has given it back.
+probe_focused() { [ "$(grep '^focus ' "$work/probe" | tail -n 1)" = "focus in" ]; }
 pointer move 900 600 click left
+check_eventually "the click gives the probe its focus back" probe_focused
 wtype -k a
 check_eventually "the probe has the keyboard back once clicked" probe_heard "key A"
 width=$(await "the clock in view" box_of "$RED" | cut -d' ' -f3)
