@@ -9,19 +9,27 @@ namespace ClockRules {
 
 QString timeText(int hour, int minute, int second, bool leadingZero, bool showSeconds)
 {
-    QString text = QString::number(hour) + QLatin1Char(':');
-    if (minute < 10)
-        text += QLatin1Char('0');
-    text += QString::number(minute);
-    if (leadingZero && hour < 10)
-        text.prepend(QLatin1Char('0'));
-    if (showSeconds) {
-        text += QLatin1Char(':');
-        if (second < 10)
-            text += QLatin1Char('0');
-        text += QString::number(second);
+    if (hour < 0 || hour > 99 || minute < 0 || minute > 99 || second < 0 || second > 99) {
+        // Not a time of day: shown as it comes.
+        return QString::number(hour) + u':' + QString::number(minute)
+            + (showSeconds ? u':' + QString::number(second) : QString());
     }
-    return text;
+    // Put together in place, as it is every second.
+    char16_t text[8];
+    qsizetype n = 0;
+    const auto digits = [&](int value, bool two) {
+        if (two || value >= 10)
+            text[n++] = char16_t(u'0' + value / 10);
+        text[n++] = char16_t(u'0' + value % 10);
+    };
+    digits(hour, leadingZero);
+    text[n++] = u':';
+    digits(minute, true);
+    if (showSeconds) {
+        text[n++] = u':';
+        digits(second, true);
+    }
+    return QString(reinterpret_cast<const QChar *>(text), n);
 }
 
 TColor keyColour(TColor current, TColor background, TColor font, bool transparent, std::optional<TColor> outline)
@@ -165,7 +173,8 @@ int msToNextTick(const QDateTime &now)
 
 bool isEarlyTick(const QDateTime &now, qint64 shownSecond)
 {
-    return now.toSecsSinceEpoch() == shownSecond && now.time().msec() >= 500;
+    // The time of day first: a local time's conversion to seconds is not cheap.
+    return now.time().msec() >= 500 && now.toSecsSinceEpoch() == shownSecond;
 }
 
 } // namespace ClockRules

@@ -59,9 +59,8 @@ bool appendStat(const struct stat &st, qint64 now, QList<qint64> &stamp)
 
 // A path's stamp: the entry itself and, for a link, what it leads to; -1 for
 // an entry that is not there.
-bool appendPathStamp(const QString &path, qint64 now, QList<qint64> &stamp)
+bool appendPathStamp(const QByteArray &name, qint64 now, QList<qint64> &stamp)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat own;
     if (lstat(name.constData(), &own) != 0) {
         stamp << -1;
@@ -82,6 +81,11 @@ bool appendPathStamp(const QString &path, qint64 now, QList<qint64> &stamp)
 
 } // namespace
 
+SettingsFileStamp::SettingsFileStamp(const SettingsLocation &location)
+    : fileName(QFile::encodeName(location.file)), seedName(QFile::encodeName(location.seed))
+{
+}
+
 bool SettingsFileStamp::mustRead(qint64 now)
 {
 #ifdef Q_OS_WIN
@@ -90,9 +94,9 @@ bool SettingsFileStamp::mustRead(qint64 now)
 #else
     QList<qint64> stamp;
     // While the file is missing, a read takes the seed.
-    bool known = appendPathStamp(location.file, now, stamp);
-    if (known && stamp.constLast() == -1 && !location.seed.isEmpty())
-        known = appendPathStamp(location.seed, now, stamp);
+    bool known = appendPathStamp(fileName, now, stamp);
+    if (known && stamp.constLast() == -1 && !seedName.isEmpty())
+        known = appendPathStamp(seedName, now, stamp);
     const bool same = known && lastRead == stamp;
     lastRead = known ? std::optional(stamp) : std::nullopt;
     return !same;

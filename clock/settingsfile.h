@@ -2,6 +2,7 @@
 
 #include "userfiles.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -98,7 +99,7 @@ QString UserSection();
 class SettingsFileStamp
 {
 public:
-    explicit SettingsFileStamp(SettingsLocation location) : location(std::move(location)) {}
+    explicit SettingsFileStamp(const SettingsLocation &location);
 
     // Call it just before each read, with the time now: false when what the
     // last read found still holds, true when the file must be read again.
@@ -107,6 +108,7 @@ public:
     void forget() { lastRead.reset(); }
 
 private:
-    SettingsLocation location;
+    QByteArray fileName; // the file's and its seed's paths, as the system takes them
+    QByteArray seedName;
     std::optional<QList<qint64>> lastRead; // the stamp the last read was made at
 };

@@ -10,6 +10,10 @@ namespace {
 
 bool isPlainCharacter(QChar c)
 {
+    // Printable ASCII, all of a time's and most dates' characters: each is
+    // one of the directions below, and none is a mark or a control.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return true;
     if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format
         || c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
         || c.category() == QChar::Separator_Paragraph)

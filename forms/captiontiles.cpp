@@ -108,6 +108,15 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
         return false;
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    struct Copy
+    {
+        QImage band; // shared, as a later insertion may move what the table holds
+        int from, to; // device columns
+        int bandX;    // of `from` in the band
+    };
+    QVarLengthArray<Copy, 8> copies;
+    QVarLengthArray<std::pair<int, int>, 8> gaps;
+    int paintedTo = left;
     for (qsizetype e = 0; e + 1 < edges.size(); ++e) {
         const int from = edges[e], to = edges[e + 1];
         if (to <= left || from >= right)
@@ -120,8 +129,6 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
                 last = i;
             }
         }
-        // No character reaches it: the background, which an opaque label has
-        // filled in and a see-through window cleared before this.
         if (first < 0)
             continue;
         Spot key {QString(), 0, 0, from, to};
@@ -136,8 +143,24 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
             found = bands.insert(key, std::move(image));
         }
         const int shownFrom = std::max(from, left), shownTo = std::min(to, right);
-        painter.drawImage(QPoint(shownFrom, offset.y()), *found, QRect(shownFrom - from, 0, shownTo - shownFrom, height));
+        if (shownFrom > paintedTo)
+            gaps.append({paintedTo, shownFrom});
+        copies.append({*found, shownFrom, shownTo, shownFrom - from});
+        paintedTo = shownTo;
     }
+    if (right > paintedTo)
+        gaps.append({paintedTo, right});
+    // Where no character reaches, the background: filled in for an opaque
+    // label, cleared before this in a see-through window. Each fill costs as
+    // much per row as per pixel, so several gaps are filled at once.
+    if (scene.background.alpha() > 0) {
+        if (gaps.size() > 1)
+            gaps = {{left, right}};
+        for (const auto &[from, to] : gaps)
+            painter.fillRect(QRect(from, offset.y(), to - from, height), scene.background);
+    }
+    for (const Copy &copy : copies)
+        painter.drawImage(QPoint(copy.from, offset.y()), copy.band, QRect(copy.bandX, 0, copy.to - copy.from, height));
     painter.restore();
     return true;
 }

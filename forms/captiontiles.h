@@ -48,9 +48,9 @@ struct CaptionScene
 class CaptionTiles
 {
 public:
-    // Paints the part `dirty` (in the painter's logical pixels) of `scene` on a
-    // raster image in 32-bit colour at a whole device pixel ratio; false, having
-    // painted nothing, on any other painter.
+    // Paints the part `dirty` (in the painter's logical pixels) of `scene`, its
+    // background too, on a raster image in 32-bit colour at a whole device pixel
+    // ratio; false, having painted nothing, on any other painter.
     bool paint(QPainter &painter, const QRect &dirty, const CaptionScene &scene);
 
 private:

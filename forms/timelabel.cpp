@@ -47,6 +47,14 @@ void TimeLabel::setFontColor(TColor c)
     setPaletteColour(this, QPalette::WindowText, toQColor(c));
 }
 
+void TimeLabel::setTransparent(bool on)
+{
+    setAutoFillBackground(!on);
+    // An opaque label fills its background as it paints (paintEvent), so that
+    // the pixels a kept band brings are not filled in first for nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent, !on);
+}
+
 void TimeLabel::setCutOut(bool on)
 {
     if (on == cutOut)
@@ -295,8 +303,8 @@ std::optional<CaptionScene> TimeLabel::scene(const QPainter &painter)
     return look;
 }
 
-// The background, when the label has one, is filled before this. A cut-out
-// label shows only where the cut leaves it: all of it in the digits' colour, or
+// An opaque label fills its background here, the kept bands with the rest. A
+// cut-out label shows only where the cut leaves it: all of it in the digits' colour, or
 // with an outline, the outline's colour but on the strokes.
 void TimeLabel::paintEvent(QPaintEvent *event)
 {
@@ -304,6 +312,8 @@ void TimeLabel::paintEvent(QPaintEvent *event)
     if (!cutOut) {
         if (const auto look = scene(painter); look && tiles.paint(painter, event->rect(), *look))
             return;
+        if (!isTransparent())
+            painter.fillRect(event->rect(), palette().brush(backgroundRole()));
         if (outline)
             drawOutline(painter);
         drawCaption(painter, event->rect());

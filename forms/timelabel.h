@@ -44,7 +44,7 @@ public:
 
     // See-through: whatever lies beneath shows between the strokes of the digits.
     bool isTransparent() const { return !autoFillBackground(); }
-    void setTransparent(bool on) { setAutoFillBackground(!on); }
+    void setTransparent(bool on);
 
     // Cut out: the window is cut to the shape of the caption's strokes (see
     // CaptionShape), so the label paints all of itself in the digit colour and the
