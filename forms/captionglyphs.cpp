@@ -45,8 +45,10 @@ void CaptionGlyphs::setFont(const QFont &font, int dpi)
         return;
     face = font;
     faceDpi = dpi;
+    asciiGlyphs.fill(std::nullopt);
     glyphs.clear();
     digitReach.reset();
+    digitRise.reset();
     lineHeight.reset();
     lineAscent.reset();
 }
@@ -60,9 +62,14 @@ bool CaptionGlyphs::isPlain(QStringView text) const
 
 const CaptionGlyphs::Glyph &CaptionGlyphs::glyph(QChar c)
 {
-    const auto found = glyphs.constFind(c.unicode());
-    if (found != glyphs.cend())
-        return *found;
+    const bool ascii = c.unicode() < asciiGlyphs.size();
+    if (ascii && asciiGlyphs[c.unicode()])
+        return *asciiGlyphs[c.unicode()];
+    if (!ascii) {
+        const auto found = glyphs.constFind(c.unicode());
+        if (found != glyphs.cend())
+            return *found;
+    }
     // Laid out as drawText lays out a line that does not wrap.
     QTextLayout layout(QString(c), face);
     QTextOption option;
@@ -80,8 +87,13 @@ const CaptionGlyphs::Glyph &CaptionGlyphs::glyph(QChar c)
     g.ascent = line.ascent();
     g.descent = line.descent();
     g.reach = std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
+    const QRectF ink = metrics.boundingRect(c);
+    g.above = -ink.top();
+    g.below = ink.bottom();
     g.runs = layout.glyphRuns();
-    return *glyphs.insert(c.unicode(), g);
+    if (ascii)
+        return asciiGlyphs[c.unicode()].emplace(std::move(g));
+    return *glyphs.insert(c.unicode(), std::move(g));
 }
 
 qreal CaptionGlyphs::advance(const QString &text, qsizetype count)
@@ -126,6 +138,28 @@ qreal CaptionGlyphs::reach(const QString &text)
     qreal most = *digitReach;
     for (const QChar c : text)
         most = std::max(most, reachOf(c));
+    return most;
+}
+
+std::pair<qreal, qreal> CaptionGlyphs::rise(const QString &text)
+{
+    const auto riseOf = [&](QChar c) {
+        if (isPlainCharacter(c))
+            return std::pair(glyph(c).above, glyph(c).below);
+        const QRectF ink = QFontMetricsF(face).boundingRect(c);
+        return std::pair(-ink.top(), ink.bottom());
+    };
+    const auto widen = [](std::pair<qreal, qreal> &most, std::pair<qreal, qreal> r) {
+        most = {std::max(most.first, r.first), std::max(most.second, r.second)};
+    };
+    if (!digitRise) {
+        digitRise = riseOf(QChar(u'0'));
+        for (char digit = '1'; digit <= '9'; ++digit)
+            widen(*digitRise, riseOf(QChar(digit)));
+    }
+    std::pair<qreal, qreal> most = *digitRise;
+    for (const QChar c : text)
+        widen(most, riseOf(c));
     return most;
 }
 

@@ -7,7 +7,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -42,6 +44,9 @@ public:
     static qreal onLayoutGrid(qreal r);
     // How far a stroke of the text or of any digit reaches beyond its place.
     qreal reach(const QString &text);
+    // How far a stroke of the text or of any digit reaches above and below the
+    // baseline.
+    std::pair<qreal, qreal> rise(const QString &text);
 
     // A character where draw() puts it: its glyph runs' origin, and its place on
     // the line.
@@ -69,14 +74,18 @@ private:
         qreal ascent = 0;  // of its line, laid out alone
         qreal descent = 0;
         qreal reach = 0;   // of its strokes beyond its place, either side
+        qreal above = 0;   // of its strokes above and below the baseline
+        qreal below = 0;
         QList<QGlyphRun> runs; // from its line's top left
     };
     const Glyph &glyph(QChar c);
 
     QFont face;
     int faceDpi = 0;
-    QHash<char16_t, Glyph> glyphs;
+    std::array<std::optional<Glyph>, 128> asciiGlyphs; // a time's, looked up at once
+    QHash<char16_t, Glyph> glyphs;                       // and all others
     std::optional<qreal> digitReach;
+    std::optional<std::pair<qreal, qreal>> digitRise;
     std::optional<qreal> lineHeight;
     std::optional<qreal> lineAscent;
 };

@@ -252,7 +252,17 @@ QRectF TimeLabel::charactersArea(int first, int last) const
     const qreal margin = reach + 2;
     const qreal left = start + measured.advance(caption, first) - margin;
     const qreal right = start + measured.advance(caption, last + 1) + margin;
-    return QRectF(left, 0, right - left, height());
+    // The rows the strokes reach, where each character is drawn alone (a line
+    // drawn under or through the text, or a caption laid out whole, may go
+    // further): the line of a clock's digits is a third higher than they are.
+    if (!measured.isPlain(caption))
+        return QRectF(left, 0, right - left, height());
+    const qreal baseline = (height() - measured.height()) / 2 + measured.ascent();
+    const auto [above, below] = measured.rise(caption);
+    const qreal rowMargin = 2 + (outline ? ClockRules::WidestOutline : 0);
+    const qreal top = std::max<qreal>(0, baseline - above - rowMargin);
+    const qreal bottom = std::min<qreal>(height(), baseline + below + rowMargin);
+    return QRectF(left, top, right - left, bottom - top);
 }
 
 void TimeLabel::changeEvent(QEvent *event)
