@@ -23,7 +23,7 @@ stop_fake() {
     wait "$FAKE_PID" 2>/dev/null || true
     FAKE_PID=""
 }
-trap 'stop_fake; kill $VIEWER_PID $COMPOSITOR_PID 2>/dev/null; stop_clock; rm -rf "$work"' EXIT
+trap 'stop_fake; kill $VIEWER_PID $COMPOSITOR_PID 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
 
 # KWin on the bus with its compositor on (1) or off (0); "0" or "1" written to
 # descriptor 3 toggles it.
