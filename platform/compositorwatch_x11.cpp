@@ -1,9 +1,11 @@
 #include "compositorwatch.h"
+#include "kwincompositing_x11.h"
 #include "layershell.h"
 #include "shared_x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <xcb/xfixes.h>
 
@@ -14,7 +16,9 @@ using namespace Platform::X11;
 // Follows the compositing manager of the clock's screen: the manager of screen
 // N owns the selection _NET_WM_CM_SN, and XFixes reports each change of its
 // owner as an event. So the see-through clock knows at every tick, without a
-// round trip to the X server, whether its edges may be smooth.
+// round trip to the X server, whether its edges may be smooth. KWin, which
+// gives the selection up seconds after it stops compositing, is taken at its
+// word on the session bus as well.
 class SelectionOwnerWatch : public QAbstractNativeEventFilter
 {
 public:
@@ -26,7 +30,7 @@ public:
 
     bool running()
     {
-        return watching ? owned : ownerNow();
+        return (watching ? owned : ownerNow()) && !(kwin && kwin->suspended());
     }
 
     // What the clock's windows connect to, to hear of each change.
@@ -40,8 +44,10 @@ public:
         const bool now = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
             && notify->owner != XCB_NONE;
         if (notify->selection == selection && now != owned) {
+            const bool was = running();
             owned = now;
-            emit listeners.changed();
+            if (running() != was)
+                emit listeners.changed();
         }
         return false; // Qt follows the same selection for itself
     }
@@ -72,6 +78,11 @@ private:
             watching = true;
         }
         owned = ownerNow(); // asked after selecting, so no change falls between
+        kwin = new KWinCompositing(qApp);
+        QObject::connect(kwin, &KWinCompositing::changed, &listeners, [this] {
+            if (owned || !watching)
+                emit listeners.changed();
+        });
     }
 
     bool ownerNow() const
@@ -90,6 +101,7 @@ private:
     uint8_t firstEvent = 0;
     bool watching = false; // else (no XFixes) the owner is asked every time
     bool owned = false;
+    QPointer<KWinCompositing> kwin; // gone with the application
 };
 
 } // namespace

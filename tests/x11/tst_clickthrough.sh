@@ -15,20 +15,12 @@ trap 'kill $BENEATH_PID $COMPOSITOR_PID 2>/dev/null; stop_clock; rm -rf "$work"'
 await "the window beneath" shown_window '^beneath$' >/dev/null
 clicks_beneath() { grep -c ButtonPress "$work/beneath.log" || true; }
 
-# The numbers of rectangles in the clock's bounding and input shapes: "B I".
-shape_counts() {
-    /usr/bin/python3 -c 'import sys
-from Xlib import display
-from Xlib.ext import shape
-w = display.Display().create_resource_object("window", int(sys.argv[1]))
-print(len(w.shape_get_rectangles(shape.SK.Bounding).rectangles), len(w.shape_get_rectangles(shape.SK.Input).rectangles))' "$CLOCK_WIN"
-}
 # Whether the clock's face is in place, so that a screenshot shows what the
 # mouse is to meet: no input at all when it lets the mouse through, else cut
 # or shaped for the mouse to its digits (more than the one rectangle of a
 # whole window).
 face_in_place() { # face_in_place THROUGH
-    counts=$(shape_counts)
+    counts=$(shape_counts "$CLOCK_WIN")
     if [ "$1" = 1 ]; then [ "${counts#* }" = 0 ]; else [ "${counts% *}" -gt 1 ] || [ "${counts#* }" -gt 1 ]; fi
 }
 

@@ -154,6 +154,16 @@ takes_keyboard() {
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
+# The numbers of rectangles in a window's bounding and input shapes: "B I"
+# (one each for a window that is not shaped).
+shape_counts() { # shape_counts WIN
+    /usr/bin/python3 -c 'import sys
+from Xlib import display
+from Xlib.ext import shape
+w = display.Display().create_resource_object("window", int(sys.argv[1]))
+print(len(w.shape_get_rectangles(shape.SK.Bounding).rectangles), len(w.shape_get_rectangles(shape.SK.Input).rectangles))' "$1"
+}
+
 # Saves the whole screen as $work/NAME.ppm (NAME "screen" unless given), which
 # pixels reads, and prints the file's path. The next shot of that name takes
 # its place.
