@@ -64,6 +64,7 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
         context = std::move(now);
         footprints.clear();
         bands.clear();
+        strips.clear();
         outlines.clear();
         keptBytes = 0;
     }
@@ -75,8 +76,8 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
         return true;
     // The band edges that every footprint makes, wherever the area lies: a band
     // is the same from one tick to the next, and a part of it is copied.
-    QVarLengthArray<std::pair<int, int>, 32> reaching(scene.characters.size(), {0, 0});
-    QVarLengthArray<int, 64> edges;
+    Spans reaching(scene.characters.size(), {0, 0});
+    Edges edges;
     for (qsizetype i = 0; i < scene.characters.size(); ++i) {
         // A footprint lies within its probe (see footprint()). A character whose
         // probe does not reach the area is left out, and its probe's near end
@@ -100,23 +101,54 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    painter.save();
-    // Device pixels from here on, exactly.
-    painter.setWorldTransform(device.inverted() * painter.worldTransform());
+    // Device pixels from here on, exactly. The painter is put back as it was by
+    // hand: saving all of its state costs more than the copy it is for.
+    const QTransform world = painter.worldTransform();
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setWorldTransform(device.inverted() * world);
     if (!painter.deviceTransform().isIdentity()) {
-        painter.restore();
+        painter.setWorldTransform(world);
         return false;
     }
+    // The area's pixels are those of the characters whose footprints reach it:
+    // kept as one strip, they are painted with one copy. Strips of the whole
+    // label, painted when its size changes, are not kept.
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < reaching.size(); ++i) {
+        if (reaching[i].first < reaching[i].second && reaching[i].first < right && reaching[i].second > left) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    Spot key {QString(), 0, 0, left, right};
+    if (first >= 0) {
+        for (qsizetype i = first; i <= last; ++i)
+            key.characters += scene.characters[i].character;
+        key.x = scene.characters[first].x;
+        key.outlineX = scene.outline ? scene.outlineX[first] : 0;
+    }
+    auto found = strips.constFind(key);
+    QImage shown = found != strips.cend() ? *found : strip(scene, edges, reaching, left, right);
+    if (found == strips.cend() && 2 * (right - left) <= painter.device()->width() * ratio) {
+        keptBytes += shown.sizeInBytes();
+        strips.insert(key, shown);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    struct Copy
-    {
-        QImage band; // shared, as a later insertion may move what the table holds
-        int from, to; // device columns
-        int bandX;    // of `from` in the band
-    };
-    QVarLengthArray<Copy, 8> copies;
-    QVarLengthArray<std::pair<int, int>, 8> gaps;
-    int paintedTo = left;
+    painter.drawImage(QPoint(left, offset.y()), shown);
+    painter.setCompositionMode(mode);
+    painter.setWorldTransform(world);
+    return true;
+}
+
+// The device columns [left, right) of the label: the background, and where
+// characters reach, the bands of them.
+QImage CaptionTiles::strip(const CaptionScene &scene, const Edges &edges, const Spans &reaching, int left, int right)
+{
+    QImage image(right - left, context.height, context.format);
+    image.fill(scene.background);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (qsizetype e = 0; e + 1 < edges.size(); ++e) {
         const int from = edges[e], to = edges[e + 1];
         if (to <= left || from >= right)
@@ -129,6 +161,7 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
                 last = i;
             }
         }
+        // No character reaches it: the background.
         if (first < 0)
             continue;
         Spot key {QString(), 0, 0, from, to};
@@ -143,26 +176,9 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
             found = bands.insert(key, std::move(image));
         }
         const int shownFrom = std::max(from, left), shownTo = std::min(to, right);
-        if (shownFrom > paintedTo)
-            gaps.append({paintedTo, shownFrom});
-        copies.append({*found, shownFrom, shownTo, shownFrom - from});
-        paintedTo = shownTo;
+        painter.drawImage(QPoint(shownFrom - left, 0), *found, QRect(shownFrom - from, 0, shownTo - shownFrom, context.height));
     }
-    if (right > paintedTo)
-        gaps.append({paintedTo, right});
-    // Where no character reaches, the background: filled in for an opaque
-    // label, cleared before this in a see-through window. Each fill costs as
-    // much per row as per pixel, so several gaps are filled at once.
-    if (scene.background.alpha() > 0) {
-        if (gaps.size() > 1)
-            gaps = {{left, right}};
-        for (const auto &[from, to] : gaps)
-            painter.fillRect(QRect(from, offset.y(), to - from, height), scene.background);
-    }
-    for (const Copy &copy : copies)
-        painter.drawImage(QPoint(copy.from, offset.y()), copy.band, QRect(copy.bandX, 0, copy.to - copy.from, height));
-    painter.restore();
-    return true;
+    return image;
 }
 
 // The device columns that character `i` can touch: those its glyph covers drawn

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPen>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -44,7 +45,8 @@ struct CaptionScene
 // the whole caption: the outline's strokes of those characters only (another's
 // closed strokes, which do not reach the band, add nothing to a pixel in it),
 // then their glyphs. A band is drawn once for its characters and place, and
-// copied from then on.
+// copied from then on. The columns a tick repaints, put together from bands,
+// are kept too, as a strip that one copy paints.
 class CaptionTiles
 {
 public:
@@ -72,13 +74,13 @@ private:
         qreal lineTop = 0;
         bool operator==(const Context &) const = default;
     };
-    // A character, or a band's first character, and its place.
+    // The characters of a band or strip, the first one's place, and its columns.
     struct Spot
     {
         QString characters;
         qreal x = 0;
         qreal outlineX = 0;
-        int left = 0; // a band's device columns [left, right)
+        int left = 0; // device columns [left, right)
         int right = 0;
         bool operator==(const Spot &) const = default;
     };
@@ -93,8 +95,13 @@ private:
     };
     friend size_t qHash(const Place &place, size_t seed);
 
+    using Spans = QVarLengthArray<std::pair<int, int>, 32>; // device columns [first, second)
+    using Edges = QVarLengthArray<int, 64>;
+
     // The device columns [first, second) that character `i` can touch.
+
     std::optional<std::pair<int, int>> footprint(const CaptionScene &scene, qsizetype i);
+    QImage strip(const CaptionScene &scene, const Edges &edges, const Spans &reaching, int left, int right);
     QImage band(const CaptionScene &scene, qsizetype first, qsizetype last, int left, int right);
     void render(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last);
     static void drawGlyphs(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last,
@@ -104,6 +111,7 @@ private:
     Context context;
     QHash<Place, std::optional<std::pair<int, int>>> footprints;
     QHash<Spot, QImage> bands;
+    QHash<Spot, QImage> strips; // a tick's repainted columns, made of bands
     QHash<Place, QPainterPath> outlines;
     qsizetype keptBytes = 0;
 };

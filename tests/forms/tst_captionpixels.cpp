@@ -18,10 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Consecutive seconds and minutes, so ticks change one character or several,
-// and captions of other lengths in between (a full repaint).
+// Consecutive seconds and minutes, so ticks change one character or several
+// (the same place twice running, with other characters), and captions of other
+// lengths in between (a full repaint).
 const QStringList captions {
-    u"9:59:58"_s, u"9:59:59"_s, u"10:00:00"_s, u"10:00:01"_s, u"10:09:59"_s, u"10:10:00"_s,
+    u"9:59:58"_s, u"9:59:59"_s, u"10:00:00"_s, u"10:00:01"_s, u"10:00:02"_s, u"10:09:59"_s, u"10:10:00"_s,
     u"11:11:11"_s, u"14:44:47"_s, u"23:59:59"_s, u"0:00:00"_s, u"7:05"_s, u"7:06"_s, u"17:47"_s,
     u"12:00:04 , 15.12.26"_s, u"12:00:05 , 15.12.26"_s, u"12:00:10 , 15.12.26"_s,
     u"23:59:59 , 31.12.26"_s, u"0:00:00 , 1.1.27"_s, u"0:00:01 , 1.1.27"_s,
