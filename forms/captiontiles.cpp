@@ -262,6 +262,8 @@ void CaptionTiles::render(QPainter &painter, const CaptionScene &scene, qsizetyp
         for (qsizetype i = first; i <= last; ++i)
             strokes.addPath(outlineOf(scene, i));
         painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(strokes, scene.outline->color()); // as TimeLabel::drawOutline
         painter.setRenderHint(QPainter::Antialiasing, scene.smoothOutline);
         painter.strokePath(strokes, *scene.outline);
         painter.restore();

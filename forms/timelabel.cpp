@@ -199,6 +199,12 @@ void TimeLabel::drawOutline(QPainter &painter) const
     if (letters != font())
         strokes.addPath(decorationPath(ratio));
     painter.save();
+    // Filled as well: a font engine that draws a glyph's edge further inside
+    // than the pen reaches (Windows' does, by almost three pixels) would leave
+    // a rim of the background between the digit and its outline. Filled whole
+    // pixels only: along the path the pen covers every pixel anyway.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(strokes, toQColor(*outlineColour()));
     painter.setRenderHint(QPainter::Antialiasing, smoothOutline());
     painter.strokePath(strokes, QPen(toQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
                                      Qt::RoundCap, Qt::RoundJoin));

@@ -57,6 +57,7 @@ QImage paintedTheOldWay(const TimeLabel &label, qreal ratio)
         QPainterPath strokes;
         strokes.addText(baseline, label.font(), caption);
         painter.save();
+        painter.fillPath(strokes, toQColor(*label.outlineColour())); // no rim where a glyph's edge lies deep
         painter.setRenderHint(QPainter::Antialiasing);
         painter.strokePath(strokes, QPen(toQColor(*label.outlineColour()), 2.0 * label.outlinePixels(ratio) / ratio,
                                          Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
