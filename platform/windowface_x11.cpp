@@ -80,7 +80,7 @@ protected:
                                      fill ? XCB_CW_BACK_PIXEL : XCB_CW_BACK_PIXMAP, &value);
         // Each tick that grows the cut, the server fills what it adds, then
         // has the clock send it the same pixels again, and for a window with
-        // an alpha channel composites them once more: about a tenth of the
+        // an alpha channel composites them once more: 6 to 12 % of the
         // server's work for the tick, for nothing.
         filledExposures.setComplete(fill && fill->complete);
     }
