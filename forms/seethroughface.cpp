@@ -87,7 +87,8 @@ void SeeThroughFace::update()
         captionShape.reset(); // the next one is built whole
     if (shape && cut && label->hasOutline())
         label->setStrokePixels(captionShape.strokes(), *shape);
-    face->showDigits(toQColor(key), toQColor(label->outlineColour().value_or(label->fontColor())), shape);
+    face->showDigits(toQColor(key), toQColor(label->outlineColour().value_or(label->fontColor())),
+                     !label->hasOutline(), shape);
     seeThroughShown = true;
     watchExposure(); // the native window exists now
 }

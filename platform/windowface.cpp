@@ -32,10 +32,11 @@ bool ShapingFace::needsShape() const
     return cutsOut() || !mouseThrough;
 }
 
-void ShapingFace::showDigits(const QColor &, const QColor &cutColour, const std::optional<QRegion> &shape)
+void ShapingFace::showDigits(const QColor &, const QColor &cutColour, bool cutIsOneColour,
+                             const std::optional<QRegion> &shape)
 {
     const auto kind = cutsOut() ? ShapeKind::Bounding : ShapeKind::InputOnly;
-    fillShownParts(kind == ShapeKind::Bounding ? std::optional(cutColour) : std::nullopt);
+    fillShownParts(kind == ShapeKind::Bounding ? std::optional(Fill {cutColour, cutIsOneColour}) : std::nullopt);
     const bool inputOnlyForNothing = kind == ShapeKind::InputOnly && mouseThrough;
     const auto wanted = inputOnlyForNothing ? std::optional(QRegion()) : shape;
     if (!wanted || (inputOnlyForNothing && inputEmptied && shapedAs == kind)) {
@@ -113,7 +114,7 @@ void ShapingFace::keepMouseOut()
 // pixels get there; the display fills it meanwhile. A cut-out face is one
 // colour all over, or, with outlined digits, mostly the outline's: with that
 // colour nothing else shows, or only for that moment.
-void ShapingFace::fillShownParts(const std::optional<QColor> &fill)
+void ShapingFace::fillShownParts(const std::optional<Fill> &fill)
 {
     if (fill == windowFill)
         return;

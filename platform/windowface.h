@@ -58,10 +58,13 @@ public:
 
     // The see-through face. `key` is the window's colour; `cutColour` the colour
     // a cut-out face mostly shows, which the display fills what a grown cut
-    // adds with until the program has drawn it; `shape` the pixels the digits'
-    // strokes cover, in device pixels (the screen's own, whatever the scale), or
-    // nothing when they have not changed since the last call.
-    virtual void showDigits(const QColor &key, const QColor &cutColour, const std::optional<QRegion> &shape) = 0;
+    // adds with until the program has drawn it, and `cutIsOneColour` whether a
+    // cut-out face shows nothing else (then the display's fill is the program's
+    // drawing already); `shape` the pixels the digits' strokes cover, in device
+    // pixels (the screen's own, whatever the scale), or nothing when they have
+    // not changed since the last call.
+    virtual void showDigits(const QColor &key, const QColor &cutColour, bool cutIsOneColour,
+                            const std::optional<QRegion> &shape) = 0;
 
     // The whole window shows, and takes the mouse unless it lets it through.
     virtual void showWhole() = 0;

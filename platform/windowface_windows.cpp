@@ -30,7 +30,7 @@ public:
     bool cutsOut() const override { return false; }
     bool needsShape() const override { return false; }
 
-    void showDigits(const QColor &key, const QColor &, const std::optional<QRegion> &) override
+    void showDigits(const QColor &key, const QColor &, bool, const std::optional<QRegion> &) override
     {
         window->setWindowOpacity(layeredButOpaque);
         const auto hwnd = HWND(window->winId());

@@ -25,7 +25,8 @@ public:
 
     bool cutsOut() const override;
     bool needsShape() const override;
-    void showDigits(const QColor &key, const QColor &cutColour, const std::optional<QRegion> &shape) override;
+    void showDigits(const QColor &key, const QColor &cutColour, bool cutIsOneColour,
+                    const std::optional<QRegion> &shape) override;
     void showWhole() override;
     void setMouseThrough(bool on) override;
     bool shownAgain() override;
@@ -36,18 +37,26 @@ protected:
     virtual void setShape(ShapeKind kind, const std::optional<QRegion> &devicePixels) = 0;
     // The colour the display fills the parts of the window it shows anew with
     // (a grown shape) before the program has drawn them; none leaves them to
-    // the program alone. Where the display has no such fill, nothing.
-    virtual void setFill(const std::optional<QColor> &) {}
+    // the program alone. `complete`: the window shows that colour all over, so
+    // the fill is all there is to draw. Where the display has no such fill,
+    // nothing.
+    struct Fill
+    {
+        QColor colour;
+        bool complete = false;
+        bool operator==(const Fill &) const = default;
+    };
+    virtual void setFill(const std::optional<Fill> &) {}
 
     QWidget *const window;
 
 private:
-    void fillShownParts(const std::optional<QColor> &fill);
+    void fillShownParts(const std::optional<Fill> &fill);
     void keepMouseOut();
 
     const bool withAlpha;
     std::optional<ShapeKind> shapedAs;  // the kind of shape the window has, if any
-    std::optional<QColor> windowFill;   // what the display fills newly shown parts with
+    std::optional<Fill> windowFill;     // what the display fills newly shown parts with
     bool mouseThrough = false;
     bool inputEmptied = false; // the window's input shape is empty: no pixel takes the mouse
 };
