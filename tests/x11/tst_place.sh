@@ -40,12 +40,17 @@ done
 if [ -r "$faketime_lib" ]; then
     for run in ${PLACE_RUNS:-1 2 3}; do
         write_ini Left=30 Top=40
-        # A sanitizer build lets the preloaded library come first only when told.
-        start_clock env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-15 09:59:50" \
+        # The fake clock runs from a minute before ten, and is put two seconds
+        # before ten once the clock's width at nine is known: however long the
+        # start takes, the width is measured before ten. (The file is read at
+        # each reading of the clock.) A sanitizer build lets the preloaded
+        # library come first only when told.
+        echo "@2026-12-15 09:59:00" >"$work/faketime"
+        start_clock env LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$work/faketime" FAKETIME_NO_CACHE=1 \
             FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
             "$work/zorbel"
         narrow=$(width "$CLOCK_WIN")
-        # The fake clock starts ten seconds before ten.
+        echo "@2026-12-15 09:59:58" >"$work/faketime.new" && mv "$work/faketime.new" "$work/faketime"
         wait_until 20 clock_wider_than "$narrow" || true
         check "run $run: the clock grew at 10 o'clock" clock_wider_than "$narrow"
         check_eventually "run $run: and stayed at 120,240" clock_at 120 240
