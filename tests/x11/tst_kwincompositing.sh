@@ -37,7 +37,10 @@ start_fake() { # start_fake ACTIVE
 }
 
 desktop=2080c0 digits=ff0000
-convert -size 700x400 "xc:#$desktop" "$work/desktop.png"
+# The whole screen, so that nothing else shows around the clock at any hour
+# (a two-digit hour makes it wider).
+convert -size "$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" \
+    "xc:#$desktop" "$work/desktop.png"
 display -geometry +0+0 "$work/desktop.png" &
 VIEWER_PID=$!
 await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
