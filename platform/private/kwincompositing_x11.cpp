@@ -6,7 +6,10 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QFile>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,12 +17,28 @@ const QString service = QStringLiteral("org.kde.KWin");
 const QString path = QStringLiteral("/Compositor");
 const QString interface = QStringLiteral("org.kde.kwin.Compositing");
 
+// A bus the session names, or this user's own where it is usually found: a
+// KWin session always has one. Where none is, D-Bus would start one, forking a
+// helper; forked from this thread while others allocate, the helper could hang
+// before it ran, and the rest of the clock's use of the bus with it.
+bool sessionBusKnown()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat bus;
+    return !runtime.isEmpty() && lstat(QFile::encodeName(runtime + QStringLiteral("/bus")).constData(), &bus) == 0
+        && S_ISSOCK(bus.st_mode);
+}
+
 } // namespace
 
 namespace Platform::X11 {
 
 KWinCompositing::KWinCompositing(QObject *parent) : QObject(parent)
 {
+    if (!sessionBusKnown())
+        return; // and so no KWin to hear from
     // Reaching the bus waits for it (D-Bus may even start one), and so does
     // hearing a named service's signal: Qt asks the bus who owns the name.
     // The clock's ticks go on meanwhile; KWin's word counts once it comes.
