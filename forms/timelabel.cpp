@@ -320,8 +320,8 @@ std::optional<CaptionScene> TimeLabel::scene(const QPainter &painter)
 }
 
 // An opaque label fills its background here, the kept bands with the rest. A
-// cut-out label shows only where the cut leaves it: all of it in the digits' colour, or
-// with an outline, the outline's colour but on the strokes.
+// cut-out label shows only where the cut leaves it: all of it in the digits'
+// colour, or with an outline, the outline's colour but on the strokes.
 void TimeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
