@@ -121,13 +121,7 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
             last = i;
         }
     }
-    Spot key {QString(), 0, 0, left, right};
-    if (first >= 0) {
-        for (qsizetype i = first; i <= last; ++i)
-            key.characters += scene.characters[i].character;
-        key.x = scene.characters[first].x;
-        key.outlineX = scene.outline ? scene.outlineX[first] : 0;
-    }
+    const Spot key = spotOf(scene, first, last, left, right);
     auto found = strips.constFind(key);
     QImage shown = found != strips.cend() ? *found : strip(scene, edges, reaching, left, right);
     if (found == strips.cend() && 2 * (right - left) <= painter.device()->width() * ratio) {
@@ -139,6 +133,21 @@ bool CaptionTiles::paint(QPainter &painter, const QRect &dirty, const CaptionSce
     painter.setCompositionMode(mode);
     painter.setWorldTransform(world);
     return true;
+}
+
+// Characters `first` to `last` (none when `first` is negative) at their place,
+// on the device columns [left, right).
+CaptionTiles::Spot CaptionTiles::spotOf(const CaptionScene &scene, qsizetype first, qsizetype last, int left,
+                                        int right)
+{
+    Spot spot {QString(), 0, 0, left, right};
+    if (first < 0)
+        return spot;
+    for (qsizetype i = first; i <= last; ++i)
+        spot.characters += scene.characters[i].character;
+    spot.x = scene.characters[first].x;
+    spot.outlineX = scene.outline ? scene.outlineX[first] : 0;
+    return spot;
 }
 
 // The device columns [left, right) of the label: the background, and where
@@ -164,11 +173,7 @@ QImage CaptionTiles::strip(const CaptionScene &scene, const Edges &edges, const 
         // No character reaches it: the background.
         if (first < 0)
             continue;
-        Spot key {QString(), 0, 0, from, to};
-        for (qsizetype i = first; i <= last; ++i)
-            key.characters += scene.characters[i].character;
-        key.x = scene.characters[first].x;
-        key.outlineX = scene.outline ? scene.outlineX[first] : 0;
+        const Spot key = spotOf(scene, first, last, from, to);
         auto found = bands.constFind(key);
         if (found == bands.cend()) {
             QImage image = band(scene, first, last, from, to);

@@ -101,6 +101,7 @@ private:
     // The device columns [first, second) that character `i` can touch.
 
     std::optional<std::pair<int, int>> footprint(const CaptionScene &scene, qsizetype i);
+    static Spot spotOf(const CaptionScene &scene, qsizetype first, qsizetype last, int left, int right);
     QImage strip(const CaptionScene &scene, const Edges &edges, const Spans &reaching, int left, int right);
     QImage band(const CaptionScene &scene, qsizetype first, qsizetype last, int left, int right);
     void render(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last);
