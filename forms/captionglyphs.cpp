@@ -8,6 +8,12 @@
 
 namespace {
 
+CaptionGlyphs::Ink inkOf(const QFontMetricsF &metrics, QChar c)
+{
+    const QRectF ink = metrics.boundingRect(c);
+    return {std::max(-metrics.leftBearing(c), -metrics.rightBearing(c)), -ink.top(), ink.bottom()};
+}
+
 bool isPlainCharacter(QChar c)
 {
     // Printable ASCII, all of a time's and most dates' characters: each is
@@ -47,8 +53,7 @@ void CaptionGlyphs::setFont(const QFont &font, int dpi)
     faceDpi = dpi;
     asciiGlyphs.fill(std::nullopt);
     glyphs.clear();
-    digitReach.reset();
-    digitRise.reset();
+    digitInk.reset();
     lineHeight.reset();
     lineAscent.reset();
 }
@@ -86,10 +91,7 @@ const CaptionGlyphs::Glyph &CaptionGlyphs::glyph(QChar c)
     g.advance = line.horizontalAdvance();
     g.ascent = line.ascent();
     g.descent = line.descent();
-    g.reach = std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
-    const QRectF ink = metrics.boundingRect(c);
-    g.above = -ink.top();
-    g.below = ink.bottom();
+    g.ink = inkOf(metrics, c);
     g.runs = layout.glyphRuns();
     if (ascii)
         return asciiGlyphs[c.unicode()].emplace(std::move(g));
@@ -122,44 +124,26 @@ qreal CaptionGlyphs::ascent()
     return *lineAscent;
 }
 
-qreal CaptionGlyphs::reach(const QString &text)
+void CaptionGlyphs::Ink::widen(const Ink &other)
 {
-    const auto reachOf = [&](QChar c) {
-        if (isPlainCharacter(c))
-            return glyph(c).reach;
-        const QFontMetricsF metrics(face);
-        return std::max(-metrics.leftBearing(c), -metrics.rightBearing(c));
-    };
-    if (!digitReach) {
-        digitReach = 0;
-        for (char digit = '0'; digit <= '9'; ++digit)
-            digitReach = std::max(*digitReach, reachOf(QChar(digit)));
-    }
-    qreal most = *digitReach;
-    for (const QChar c : text)
-        most = std::max(most, reachOf(c));
-    return most;
+    reach = std::max(reach, other.reach);
+    above = std::max(above, other.above);
+    below = std::max(below, other.below);
 }
 
-std::pair<qreal, qreal> CaptionGlyphs::rise(const QString &text)
+CaptionGlyphs::Ink CaptionGlyphs::ink(const QString &text)
 {
-    const auto riseOf = [&](QChar c) {
-        if (isPlainCharacter(c))
-            return std::pair(glyph(c).above, glyph(c).below);
-        const QRectF ink = QFontMetricsF(face).boundingRect(c);
-        return std::pair(-ink.top(), ink.bottom());
+    const auto inkOfCharacter = [&](QChar c) {
+        return isPlainCharacter(c) ? glyph(c).ink : inkOf(QFontMetricsF(face), c);
     };
-    const auto widen = [](std::pair<qreal, qreal> &most, std::pair<qreal, qreal> r) {
-        most = {std::max(most.first, r.first), std::max(most.second, r.second)};
-    };
-    if (!digitRise) {
-        digitRise = riseOf(QChar(u'0'));
-        for (char digit = '1'; digit <= '9'; ++digit)
-            widen(*digitRise, riseOf(QChar(digit)));
+    if (!digitInk) {
+        digitInk = Ink();
+        for (char digit = '0'; digit <= '9'; ++digit)
+            digitInk->widen(inkOfCharacter(QChar(digit)));
     }
-    std::pair<qreal, qreal> most = *digitRise;
+    Ink most = *digitInk;
     for (const QChar c : text)
-        widen(most, riseOf(c));
+        most.widen(inkOfCharacter(c));
     return most;
 }
 
@@ -207,7 +191,7 @@ void CaptionGlyphs::draw(QPainter &painter, const QRectF &rect, const QString &t
     // And a pixel of smoothing, and one for rounding.
     constexpr qreal margin = 2;
     for (const Placed &p : *placed) {
-        const qreal reach = glyph(p.character).reach;
+        const qreal reach = glyph(p.character).ink.reach;
         if (p.x + p.advance + reach + margin > dirty.left() && p.x - reach - margin < dirty.right()) {
             for (const QGlyphRun &run : p.runs)
                 painter.drawGlyphRun(p.runsAt, run);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <optional>
-#include <utility>
 
 class QPainter;
 
@@ -42,11 +41,17 @@ public:
     // Where the text layout puts a line's origin: on its grid of 1/64 pixel,
     // rounded towards zero (and so does QPainterPath::addText).
     static qreal onLayoutGrid(qreal r);
-    // How far a stroke of the text or of any digit reaches beyond its place.
-    qreal reach(const QString &text);
-    // How far a stroke of the text or of any digit reaches above and below the
-    // baseline.
-    std::pair<qreal, qreal> rise(const QString &text);
+    // How far strokes reach: beyond their character's place on either side, and
+    // above and below the baseline.
+    struct Ink
+    {
+        qreal reach = 0;
+        qreal above = 0;
+        qreal below = 0;
+        void widen(const Ink &other);
+    };
+    // The furthest the strokes of the text or of any digit reach.
+    Ink ink(const QString &text);
 
     // A character where draw() puts it: its glyph runs' origin, and its place on
     // the line.
@@ -73,9 +78,7 @@ private:
         qreal advance = 0;
         qreal ascent = 0;  // of its line, laid out alone
         qreal descent = 0;
-        qreal reach = 0;   // of its strokes beyond its place, either side
-        qreal above = 0;   // of its strokes above and below the baseline
-        qreal below = 0;
+        Ink ink;
         QList<QGlyphRun> runs; // from its line's top left
     };
     const Glyph &glyph(QChar c);
@@ -84,8 +87,7 @@ private:
     int faceDpi = 0;
     std::array<std::optional<Glyph>, 128> asciiGlyphs; // a time's, looked up at once
     QHash<char16_t, Glyph> glyphs;                       // and all others
-    std::optional<qreal> digitReach;
-    std::optional<std::pair<qreal, qreal>> digitRise;
+    std::optional<Ink> digitInk;
     std::optional<qreal> lineHeight;
     std::optional<qreal> lineAscent;
 };

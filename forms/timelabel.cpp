@@ -139,7 +139,7 @@ QSize TimeLabel::sizeHint() const
 {
     const int outlineRoom = outline ? 2 * ClockRules::WidestOutline : 0;
     measured.setFont(font(), logicalDpiY());
-    return QSize(qCeil(advance + 2 * reach), qCeil(measured.height()) + outlineRoom);
+    return QSize(qCeil(advance + 2 * ink.reach), qCeil(measured.height()) + outlineRoom);
 }
 
 // Every digit counts towards the reach, shown or not: a "4" whose stroke reaches
@@ -149,10 +149,13 @@ void TimeLabel::measure()
 {
     measured.setFont(font(), logicalDpiY());
     advance = measured.advance(caption);
-    reach = measured.reach(caption);
+    ink = measured.ink(caption);
     // The widest outline in logical pixels, on any screen (their ratio is 1 or more).
-    if (outline)
-        reach += ClockRules::WidestOutline;
+    if (outline) {
+        ink.reach += ClockRules::WidestOutline;
+        ink.above += ClockRules::WidestOutline;
+        ink.below += ClockRules::WidestOutline;
+    }
 }
 
 void TimeLabel::drawCaption(QPainter &painter, const QRectF &area) const
@@ -255,7 +258,7 @@ QRectF TimeLabel::charactersArea(int first, int last) const
     measured.setFont(font(), logicalDpiY());
     const qreal start = (width() - advance) / 2;
     // And a pixel of smoothing, and one for rounding.
-    const qreal margin = reach + 2;
+    const qreal margin = ink.reach + 2;
     const qreal left = start + measured.advance(caption, first) - margin;
     const qreal right = start + measured.advance(caption, last + 1) + margin;
     // The rows the strokes reach, where each character is drawn alone (a line
@@ -264,10 +267,8 @@ QRectF TimeLabel::charactersArea(int first, int last) const
     if (!measured.isPlain(caption))
         return QRectF(left, 0, right - left, height());
     const qreal baseline = (height() - measured.height()) / 2 + measured.ascent();
-    const auto [above, below] = measured.rise(caption);
-    const qreal rowMargin = 2 + (outline ? ClockRules::WidestOutline : 0);
-    const qreal top = std::max<qreal>(0, baseline - above - rowMargin);
-    const qreal bottom = std::min<qreal>(height(), baseline + below + rowMargin);
+    const qreal top = std::max<qreal>(0, baseline - ink.above - 2);
+    const qreal bottom = std::min<qreal>(height(), baseline + ink.below + 2);
     return QRectF(left, top, right - left, bottom - top);
 }
 

@@ -93,8 +93,8 @@ private:
     QPainterPath decorationPath(qreal ratio) const;
 
     QString caption;
-    qreal advance = 0; // the caption's width as laid out
-    qreal reach = 0;   // how far a stroke may reach beyond its character's place
+    qreal advance = 0;      // the caption's width as laid out
+    CaptionGlyphs::Ink ink; // how far its strokes may reach, outline and all
     int storedSize = 0; // the last size given to setFontSize
     TColor backgroundColour = clAqua;
     TColor textColour = clBlack;
