@@ -258,6 +258,20 @@ QImage CaptionTiles::band(const CaptionScene &scene, qsizetype first, qsizetype 
     return image;
 }
 
+// Filled as well as stroked: a font engine that draws a glyph's edge further
+// inside than the pen reaches (Windows' does, by almost three pixels) would
+// leave a rim of the background between the digit and its outline. Filled in
+// whole pixels only: along the path the pen covers every pixel anyway.
+void CaptionTiles::drawOutline(QPainter &painter, const QPainterPath &strokes, const QPen &pen, bool smooth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(strokes, pen.color());
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.strokePath(strokes, pen);
+    painter.restore();
+}
+
 // Characters `first` to `last` as the label draws them, the outline under all
 // of them first.
 void CaptionTiles::render(QPainter &painter, const CaptionScene &scene, qsizetype first, qsizetype last)
@@ -266,12 +280,7 @@ void CaptionTiles::render(QPainter &painter, const CaptionScene &scene, qsizetyp
         QPainterPath strokes;
         for (qsizetype i = first; i <= last; ++i)
             strokes.addPath(outlineOf(scene, i));
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillPath(strokes, scene.outline->color()); // as TimeLabel::drawOutline
-        painter.setRenderHint(QPainter::Antialiasing, scene.smoothOutline);
-        painter.strokePath(strokes, *scene.outline);
-        painter.restore();
+        drawOutline(painter, strokes, *scene.outline, scene.smoothOutline);
     }
     drawGlyphs(painter, scene, first, last, scene.pen);
 }

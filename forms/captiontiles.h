@@ -55,6 +55,10 @@ public:
     // ratio; false, having painted nothing, on any other painter.
     bool paint(QPainter &painter, const QRect &dirty, const CaptionScene &scene);
 
+    // An outline as the label draws it under its characters: the letters'
+    // path filled, and stroked with `pen`, its edge smoothed or not.
+    static void drawOutline(QPainter &painter, const QPainterPath &strokes, const QPen &pen, bool smooth);
+
 private:
     // What every band's pixels depend on besides its characters and place.
     struct Context

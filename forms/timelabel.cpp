@@ -187,8 +187,7 @@ bool TimeLabel::smoothOutline() const
 void TimeLabel::drawOutline(QPainter &painter) const
 {
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const QFontMetricsF metrics(font());
-    const QPointF baseline((width() - advance) / 2, (height() - metrics.height()) / 2 + metrics.ascent());
+    const QPointF baseline((width() - advance) / 2, baselineY());
     // The letters' outlines; the underline and strike-out are added where the
     // label draws them, which is not where QPainterPath::addText puts them (a
     // pixel lower and to the left, and of another thickness: the outline of an
@@ -201,17 +200,21 @@ void TimeLabel::drawOutline(QPainter &painter) const
     strokes.addText(baseline, letters, caption);
     if (letters != font())
         strokes.addPath(decorationPath(ratio));
-    painter.save();
-    // Filled as well: a font engine that draws a glyph's edge further inside
-    // than the pen reaches (Windows' does, by almost three pixels) would leave
-    // a rim of the background between the digit and its outline. Filled whole
-    // pixels only: along the path the pen covers every pixel anyway.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(strokes, toQColor(*outlineColour()));
-    painter.setRenderHint(QPainter::Antialiasing, smoothOutline());
-    painter.strokePath(strokes, QPen(toQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
-                                     Qt::RoundCap, Qt::RoundJoin));
-    painter.restore();
+    CaptionTiles::drawOutline(painter, strokes, outlinePen(ratio), smoothOutline());
+}
+
+// A round pen twice the outline's width, in logical pixels on a device of `ratio`.
+QPen TimeLabel::outlinePen(qreal ratio) const
+{
+    return QPen(toQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin);
+}
+
+// Where the label's line of text has its baseline, centred as drawText centres it.
+qreal TimeLabel::baselineY() const
+{
+    measured.setFont(font(), logicalDpiY());
+    return (height() - measured.height()) / 2 + measured.ascent();
 }
 
 // The pixels that the caption covers drawn with its font's lines and not
@@ -266,7 +269,7 @@ QRectF TimeLabel::charactersArea(int first, int last) const
     // further): the line of a clock's digits is a third higher than they are.
     if (!measured.isPlain(caption))
         return QRectF(left, 0, right - left, height());
-    const qreal baseline = (height() - measured.height()) / 2 + measured.ascent();
+    const qreal baseline = baselineY();
     const qreal top = std::max<qreal>(0, baseline - ink.above - 2);
     const qreal bottom = std::min<qreal>(height(), baseline + ink.below + 2);
     return QRectF(left, top, right - left, bottom - top);
@@ -304,12 +307,11 @@ std::optional<CaptionScene> TimeLabel::scene(const QPainter &painter)
     if (outline) {
         // As drawOutline places the letters' outlines.
         const qreal ratio = painter.device()->devicePixelRatioF();
-        look.outline = QPen(toQColor(*outlineColour()), 2.0 * outlinePixels(ratio) / ratio, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin);
+        look.outline = outlinePen(ratio);
         look.smoothOutline = smoothOutline();
-        measured.setFont(font(), logicalDpiY());
         look.outlineFont = font();
-        look.outlineBaseline = (height() - measured.height()) / 2 + measured.ascent();
+        look.outlineBaseline = baselineY();
+        measured.setFont(font(), logicalDpiY());
         qreal x = CaptionGlyphs::onLayoutGrid((width() - advance) / 2);
         look.outlineX.reserve(caption.size());
         for (qsizetype i = 0; i < caption.size(); ++i) {

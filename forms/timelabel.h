@@ -89,6 +89,8 @@ private:
     void measure();
     void drawOutline(QPainter &painter) const;
     bool smoothOutline() const;
+    QPen outlinePen(qreal ratio) const;
+    qreal baselineY() const;
     std::optional<CaptionScene> scene(const QPainter &painter);
     QPainterPath decorationPath(qreal ratio) const;
 
