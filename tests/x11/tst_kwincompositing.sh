@@ -15,7 +15,7 @@ fi
 command -v xcompmgr >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
     { echo "SKIP: no xcompmgr or python3-xlib"; exit 77; }
 
-VIEWER_PID="" COMPOSITOR_PID="" FAKE_PID=""
+COMPOSITOR_PID="" FAKE_PID=""
 stop_fake() {
     [ -n "$FAKE_PID" ] || return 0
     echo quit >&3 # processes started since hold the pipe open too
@@ -23,7 +23,7 @@ stop_fake() {
     wait "$FAKE_PID" 2>/dev/null || true
     FAKE_PID=""
 }
-trap 'stop_fake; kill $VIEWER_PID $COMPOSITOR_PID 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
+trap 'stop_fake; stop_desktop; kill $COMPOSITOR_PID 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
 
 # KWin on the bus with its compositor on (1) or off (0); "0" or "1" written to
 # descriptor 3 toggles it.
@@ -37,13 +37,7 @@ start_fake() { # start_fake ACTIVE
 }
 
 desktop=2080c0 digits=ff0000
-# The whole screen, so that nothing else shows around the clock at any hour
-# (a two-digit hour makes it wider).
-convert -size "$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" \
-    "xc:#$desktop" "$work/desktop.png"
-display -geometry +0+0 "$work/desktop.png" &
-VIEWER_PID=$!
-await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
+show_desktop "$desktop"
 xcompmgr -c >/dev/null 2>&1 &
 COMPOSITOR_PID=$!
 await "xcompmgr" compositing

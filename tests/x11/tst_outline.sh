@@ -14,14 +14,9 @@ outline=000000
 background=ffffff
 command -v xcompmgr >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
     { echo "no xcompmgr or python3-xlib"; exit 77; }
-# The desktop is a window of that colour: a compositor draws the root window's
-# own background as it likes.
-convert -size 1000x700 "xc:#$desktop" "$work/desktop.png"
-display -geometry +0+0 "$work/desktop.png" &
-desktop_viewer=$!
 compositor=""
-trap 'kill $desktop_viewer $compositor 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
-await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
+trap 'stop_desktop; kill $compositor 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
+show_desktop "$desktop"
 
 # The clock's rectangle, with a margin of 3 pixels for a see-through clock, where
 # no stroke may stray; an opaque one's background ends at its edge.

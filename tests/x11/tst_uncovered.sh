@@ -13,12 +13,9 @@ digits=ff0000
 outline=000000
 cover=00ff00
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "no python3-xlib"; exit 77; }
-convert -size 700x400 "xc:#$desktop" "$work/desktop.png"
-display -geometry +0+0 "$work/desktop.png" &
-desktop_viewer=$!
 coverer=""
-trap 'kill $desktop_viewer $coverer 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
-await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
+trap 'stop_desktop; kill $coverer 2>/dev/null || true; stop_clock; rm -rf "$work"' EXIT
+show_desktop "$desktop"
 
 # A window above all others (as a menu or a notification is) over the clock's
 # rectangle, until the file "$work/uncover" appears.

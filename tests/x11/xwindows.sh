@@ -164,6 +164,21 @@ w = display.Display().create_resource_object("window", int(sys.argv[1]))
 print(len(w.shape_get_rectangles(shape.SK.Bounding).rectangles), len(w.shape_get_rectangles(shape.SK.Input).rectangles))' "$1"
 }
 
+# Shows a desktop of one colour (RRGGBB) over the whole screen, as a window at
+# the bottom (a compositor draws the root window's own background as it likes),
+# and returns once it is shown; stop_desktop closes it.
+show_desktop() { # show_desktop COLOUR
+    convert -size "$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" \
+        "xc:#$1" "$work/desktop.png"
+    display -geometry +0+0 "$work/desktop.png" &
+    echo $! >"$work/desktop.pid"
+    await "the desktop's window" sh -c 'xdotool search --onlyvisible --class display >/dev/null 2>&1'
+}
+stop_desktop() {
+    [ -f "$work/desktop.pid" ] && kill "$(cat "$work/desktop.pid")" 2>/dev/null
+    rm -f "$work/desktop.pid"
+}
+
 # Saves the whole screen as $work/NAME.ppm (NAME "screen" unless given), which
 # pixels reads, and prints the file's path. The next shot of that name takes
 # its place.
